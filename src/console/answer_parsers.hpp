@@ -1,0 +1,24 @@
+// The two answer forms as pure functions over a finished line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirl {
+
+// One text item; nullopt when the line is refused ("Redo from start").
+std::optional<std::string> parse_text_answer(std::string_view line);
+
+enum class NumberRefusal { redo_from_start, overflow, type_mismatch };
+
+struct NumberAnswer {
+    std::int16_t value = 0;
+    std::optional<NumberRefusal> refusal; // set when the line is refused
+};
+
+// One whole number, -32768..32767.
+NumberAnswer parse_number_answer(std::string_view line);
+
+} // namespace mirl

@@ -1,0 +1,23 @@
+#include "console/console.hpp"
+
+#include <chrono>
+
+namespace mirl {
+
+void reset_display(Console& console) {
+    console.display.reset();
+    console.screen.reset();
+    console.sync();
+}
+
+void pause(Console& console, int seconds) {
+    console.sync();
+    using std::chrono::milliseconds;
+    const bool unlimited = seconds <= 0 || seconds >= 131072;
+    // Without a limit only a key ends the pause; a day stands in for "forever".
+    const milliseconds limit = unlimited ? milliseconds{24 * 3600 * 1000}
+                                         : milliseconds{1000LL * seconds};
+    console.keys.wait_for_new_key(limit);
+}
+
+} // namespace mirl

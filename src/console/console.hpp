@@ -1,0 +1,48 @@
+// The console: the one text screen together with the platform pieces that
+// show it, feed it keys and run commands. Every console operation takes it.
+#pragma once
+
+#include "console/text_screen.hpp"
+#include "platform/display.hpp"
+#include "platform/key_source.hpp"
+#include "platform/process_runner.hpp"
+
+namespace mirl {
+
+// Whatever holds files open; the end sequence closes them first.
+class OpenFiles {
+  public:
+    virtual ~OpenFiles() = default;
+    // Closes every open file. May raise a run-time error (the last bytes
+    // could not be written); a file is never closed twice.
+    virtual void close_open_files() = 0;
+};
+
+struct Console {
+    TextScreen screen;
+    platform::Display& display;
+    platform::KeySource& keys;
+    platform::ProcessRunner& processes;
+    // Standard input and output are both the terminal.
+    bool console_is_terminal = false;
+    OpenFiles* open_files = nullptr;
+
+    // A sync point: the display shows the screen as it stands.
+    void sync() {
+        display.present(screen.frame());
+        screen.scroll = {};
+    }
+    void beep() {
+        sync();
+        display.beep();
+    }
+};
+
+// Puts the display into its start state; run-time error 5 when it cannot.
+void reset_display(Console& console);
+
+// Waits `seconds` (plain seconds) or until a key arrives that was not yet
+// waiting; the key stays queued. 0, negative or 131072 and more: no limit.
+void pause(Console& console, int seconds);
+
+} // namespace mirl

@@ -1,0 +1,64 @@
+// The one 80x25 text screen: cells, cursor, colours, the scrolling window of
+// lines 1 to 24 and the function-key line. Operations change this model only;
+// the renderer shows it at sync points (Console::sync).
+#pragma once
+
+#include "platform/video_frame.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace mirl {
+
+using platform::ScreenCell;
+
+class TextScreen {
+  public:
+    static constexpr int screen_width = 80;
+    static constexpr int screen_lines = 25;
+    static constexpr int window_top = 1;
+    static constexpr int window_bottom = 24;
+
+    std::array<std::array<ScreenCell, screen_width>, screen_lines> cells{};
+    int cursor_row = 1;    // 1..25
+    int cursor_column = 1; // 1..81; 81 means the wrap is pending
+    int foreground = 7;    // 0..31
+    int background = 0;    // 0..15
+    std::uint8_t attribute = 7;
+    bool key_line_on = false;
+    bool cursor_visible = false;
+    platform::CursorShape cursor_shape = platform::CursorShape::underline;
+    platform::ScrollHint scroll; // scrolling since the last sync
+
+    // The cell at line `row`, column `column`, both counted from 1.
+    ScreenCell& at(int row, int column) { return cells[row - 1][column - 1]; }
+    const ScreenCell& at(int row, int column) const { return cells[row - 1][column - 1]; }
+
+    // The state after a display reset: all blank light grey on black, cursor
+    // hidden at 1,1, colours 7 on 0, function-key line off.
+    void reset();
+    void clear_screen();
+    // An omitted value keeps its current one. Out of range: run-time error 5.
+    void set_colours(std::optional<int> foreground, std::optional<int> background);
+    void print_text(std::string_view text, bool line_end);
+    void write_text(std::string_view text);
+    void new_line();
+    void toggle_key_line();
+
+    // Writes bytes as the PC's teletype does for programs that print through
+    // the operating system: CR, LF, BS, TAB and BEL act, every other byte is a
+    // glyph that keeps the cell's colours, the wrap at column 80 is immediate
+    // and all 25 lines scroll. Returns how many bells were rung.
+    int teletype_write(std::string_view bytes);
+
+    platform::VideoFrame frame() const;
+
+  private:
+    void scroll_up(int top, int bottom, std::uint8_t fill);
+    void draw_key_line();
+    void teletype_line_feed();
+};
+
+} // namespace mirl

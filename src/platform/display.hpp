@@ -1,0 +1,34 @@
+// What the console needs from the thing that shows the screen: a real
+// terminal, a plain-text transcript, or a test's fake.
+#pragma once
+
+#include "platform/video_frame.hpp"
+
+namespace mirl::platform {
+
+class Display {
+  public:
+    virtual ~Display() = default;
+
+    // Brings the output to its start state: on a terminal, cleared, painted
+    // light grey on black, cursor hidden. Throws RunTimeError 5 when the
+    // terminal is smaller than 80x25 (after saying so on standard error).
+    virtual void reset() = 0;
+
+    // A sync point: make the output show `frame`. Only differences are sent.
+    virtual void present(const VideoFrame& frame) = 0;
+
+    // The bell. Called after a present, so the picture is current.
+    virtual void beep() = 0;
+
+    // Draw everything again at the next present (after SIGWINCH, SIGCONT or
+    // a child process that drew on the terminal).
+    virtual void invalidate() = 0;
+
+    // Gives the terminal back in its default state: cursor visible with its
+    // default shape, scrolling region and attributes reset. The picture
+    // stays. Safe to call more than once.
+    virtual void release() = 0;
+};
+
+} // namespace mirl::platform

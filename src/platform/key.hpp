@@ -1,0 +1,54 @@
+// One key press as the PC keyboard reports it to the program.
+#pragma once
+
+#include <cstdint>
+
+namespace mirl::platform {
+
+enum class KeyName : std::uint8_t {
+    character, // `character` holds the code page 437 byte, control codes included
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    del,
+    tab,   // only with a modifier (Shift-Tab, Ctrl-Tab); plain Tab is character 9
+    enter, // only with a modifier (Ctrl-Enter); plain Enter is character 13
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    ctrl_break,
+    other, // an extended key the program has no use for
+};
+
+enum Modifier : std::uint8_t { shift = 1, alt = 2, ctrl = 4 };
+
+struct Key {
+    KeyName name = KeyName::character;
+    std::uint8_t character = 0;
+    std::uint8_t modifiers = 0;
+    bool operator==(const Key&) const = default;
+};
+
+constexpr Key typed(std::uint8_t c, std::uint8_t modifiers = 0) {
+    return Key{KeyName::character, c, modifiers};
+}
+constexpr Key named(KeyName name, std::uint8_t modifiers = 0) {
+    return Key{name, 0, modifiers};
+}
+
+} // namespace mirl::platform

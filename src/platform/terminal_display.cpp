@@ -1,0 +1,20 @@
+#include "platform/factories.hpp"
+
+namespace mirl::platform {
+
+namespace {
+
+class NullDisplay : public Display {
+  public:
+    void reset() override {}
+    void present(const VideoFrame&) override {}
+    void beep() override {}
+    void invalidate() override {}
+    void release() override {}
+};
+
+} // namespace
+
+std::unique_ptr<Display> make_display(int) { return std::make_unique<NullDisplay>(); }
+
+} // namespace mirl::platform

@@ -1,0 +1,33 @@
+// The terminal's modes as found at start, and the raw mode the program reads
+// keys in. Owns the saved state: the destructor always gives it back.
+#pragma once
+
+#include <termios.h>
+
+namespace mirl::platform {
+
+class TerminalModes {
+  public:
+    // `fd` is the terminal the keys come from; nothing happens when it is not one.
+    explicit TerminalModes(int fd);
+    ~TerminalModes();
+    TerminalModes(const TerminalModes&) = delete;
+    TerminalModes& operator=(const TerminalModes&) = delete;
+
+    bool is_terminal() const { return saved_; }
+    // No echo, no canonical input, no signals from keys, no flow control, no
+    // CR translation.
+    void enter_raw();
+    // The modes exactly as found at start.
+    void restore();
+    // The erase character of the modes found at start (usually 127).
+    unsigned char erase_byte() const;
+    const termios& saved() const { return original_; }
+
+  private:
+    int fd_;
+    bool saved_ = false;
+    termios original_{};
+};
+
+} // namespace mirl::platform

@@ -1,0 +1,40 @@
+// The picture the PC's video memory holds: 25 lines of 80 cells, each a code
+// page 437 character and an attribute byte, and the hardware cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace mirl::platform {
+
+// Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
+struct ScreenCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 7;
+    bool operator==(const ScreenCell&) const = default;
+};
+
+inline constexpr int frame_columns = 80;
+inline constexpr int frame_lines = 25;
+
+enum class CursorShape : std::uint8_t { underline, half_block };
+
+// Lines top..bottom (1-based) moved up by `count` lines since the last present,
+// new lines blank. A renderer may send this as a terminal scroll before it
+// sends the remaining differences; count 0 means no such hint.
+struct ScrollHint {
+    int top = 1;
+    int bottom = 24;
+    int count = 0;
+};
+
+struct VideoFrame {
+    std::array<std::array<ScreenCell, frame_columns>, frame_lines> cells{};
+    int cursor_row = 1;    // 1..25
+    int cursor_column = 1; // 1..80; a pending wrap is shown on column 80
+    bool cursor_visible = false;
+    CursorShape cursor_shape = CursorShape::underline;
+    ScrollHint scroll;
+};
+
+} // namespace mirl::platform
