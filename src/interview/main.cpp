@@ -8,7 +8,7 @@ int main() {
     using namespace mirl;
     platform::TerminalModes modes(STDIN_FILENO);
     auto display = platform::make_display(STDOUT_FILENO);
-    auto keys = platform::make_key_source(STDIN_FILENO, modes);
+    auto keys = platform::make_key_source(STDIN_FILENO, modes, nullptr);
     auto processes = platform::make_process_runner(modes);
     Console console{TextScreen{}, *display, *keys, *processes};
     reset_display(console);

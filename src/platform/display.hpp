@@ -21,9 +21,9 @@ class Display {
     // The bell. Called after a present, so the picture is current.
     virtual void beep() = 0;
 
-    // Draw everything again at the next present (after SIGWINCH, SIGCONT or
-    // a child process that drew on the terminal).
-    virtual void invalidate() = 0;
+    // Draws the last presented frame again in full, now (after SIGWINCH or
+    // SIGCONT, or when something else may have drawn on the terminal).
+    virtual void repaint() = 0;
 
     // Gives the terminal back in its default state: cursor visible with its
     // default shape, scrolling region and attributes reset. The picture

@@ -4,6 +4,7 @@
 #include "platform/display.hpp"
 #include "platform/key_source.hpp"
 #include "platform/process_runner.hpp"
+#include "platform/signal_watch.hpp"
 #include "platform/terminal_modes.hpp"
 
 #include <memory>
@@ -15,8 +16,9 @@ namespace mirl::platform {
 std::unique_ptr<Display> make_display(int fd);
 
 // Decoded terminal keys when `fd` is a terminal (raw mode through `modes`),
-// else every byte a key by the byte rules.
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes);
+// else every byte a key by the byte rules. While it waits it also watches
+// `signals` (may be null) and queues a Ctrl-Break for every SIGINT.
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch* signals);
 
 // Children get the terminal back in the modes found at start meanwhile.
 std::unique_ptr<ProcessRunner> make_process_runner(TerminalModes& modes);

@@ -26,7 +26,7 @@ class ByteKeySource : public KeySource {
 
 } // namespace
 
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes) {
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch*) {
     modes.enter_raw();
     return std::make_unique<ByteKeySource>(fd);
 }

@@ -9,7 +9,7 @@ class NullDisplay : public Display {
     void reset() override {}
     void present(const VideoFrame&) override {}
     void beep() override {}
-    void invalidate() override {}
+    void repaint() override {}
     void release() override {}
 };
 
