@@ -1,11 +1,15 @@
 #include "console/console.hpp"
 
+#include "console/run_time_error.hpp"
+
 #include <chrono>
 
 namespace mirl {
 
 void reset_display(Console& console) {
-    console.display.reset();
+    if (!console.display.reset()) {
+        raise_run_time_error(5);
+    }
     console.screen.reset();
     console.sync();
 }

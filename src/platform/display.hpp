@@ -11,9 +11,9 @@ class Display {
     virtual ~Display() = default;
 
     // Brings the output to its start state: on a terminal, cleared, painted
-    // light grey on black, cursor hidden. Throws RunTimeError 5 when the
-    // terminal is smaller than 80x25 (after saying so on standard error).
-    virtual void reset() = 0;
+    // light grey on black, cursor hidden. False when it cannot (a terminal
+    // smaller than 80x25), after saying why on standard error.
+    virtual bool reset() = 0;
 
     // A sync point: make the output show `frame`. Only differences are sent.
     virtual void present(const VideoFrame& frame) = 0;

@@ -6,7 +6,7 @@ namespace {
 
 class NullDisplay : public Display {
   public:
-    void reset() override {}
+    bool reset() override { return true; }
     void present(const VideoFrame&) override {}
     void beep() override {}
     void repaint() override {}

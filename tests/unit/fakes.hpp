@@ -1,0 +1,108 @@
+// Scripted stand-ins for the platform, shared by the unit tests of every room.
+#pragma once
+
+#include "console/console.hpp"
+#include "platform/display.hpp"
+#include "platform/key_source.hpp"
+#include "platform/process_runner.hpp"
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirl::testing {
+
+// Keys typed ahead: read in order; the input ends when the script is empty.
+class ScriptedKeys : public platform::KeySource {
+  public:
+    std::deque<platform::Key> queue;
+    int pauses = 0;
+
+    // Every byte of `text` typed as its character key.
+    void type(std::string_view text) {
+        for (const char c : text) {
+            queue.push_back(platform::typed(static_cast<std::uint8_t>(c)));
+        }
+    }
+    void press(platform::Key key) { queue.push_back(key); }
+
+    std::optional<platform::Key> read_key() override {
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        const platform::Key key = queue.front();
+        queue.pop_front();
+        return key;
+    }
+    std::optional<platform::Key> peek_key() override {
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        return queue.front();
+    }
+    void wait_for_new_key(std::chrono::milliseconds) override { ++pauses; }
+    void discard_type_ahead() override { queue.clear(); }
+};
+
+// Remembers what it was asked to show.
+class RecordingDisplay : public platform::Display {
+  public:
+    platform::VideoFrame last;
+    int presents = 0;
+    int beeps = 0;
+    bool released = false;
+    bool reset_ok = true;
+
+    bool reset() override { return reset_ok; }
+    void present(const platform::VideoFrame& frame) override {
+        last = frame;
+        ++presents;
+    }
+    void beep() override { ++beeps; }
+    void repaint() override {}
+    void release() override { released = true; }
+};
+
+// Records the commands it was asked to run and answers with canned output.
+class FakeProcesses : public platform::ProcessRunner {
+  public:
+    struct Call {
+        std::string path;
+        std::vector<std::string> arguments;
+    };
+    std::vector<Call> calls;
+    std::string output;
+    platform::SpawnResult result = platform::SpawnResult::started;
+
+    platform::SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
+                              const std::function<void(std::string_view)>& sink) override {
+        calls.push_back({path, arguments});
+        if (!output.empty()) {
+            sink(output);
+        }
+        return result;
+    }
+};
+
+// A console over the fakes, reset as at start.
+struct TestConsole {
+    ScriptedKeys keys;
+    RecordingDisplay display;
+    FakeProcesses processes;
+    Console console{TextScreen{}, display, keys, processes};
+
+    TestConsole() { console.screen.reset(); }
+
+    TextScreen& screen() { return console.screen; }
+    // The characters of screen line `row`, trailing blanks kept.
+    std::string row_text(int row) const {
+        std::string text;
+        for (int column = 1; column <= TextScreen::screen_width; ++column) {
+            text += static_cast<char>(console.screen.at(row, column).character);
+        }
+        return text;
+    }
+};
+
+} // namespace mirl::testing
