@@ -32,11 +32,15 @@ enum class KeyName : std::uint8_t {
     f11,
     f12,
     ctrl_break,
-    other, // an extended key the program has no use for
+    other,      // an extended key the program has no use for
+    unmappable, // a character typed that code page 437 lacks: refused with a beep
 };
 
 enum Modifier : std::uint8_t { shift = 1, alt = 2, ctrl = 4 };
 
+// With modifiers, `character` is the key held with them: typed('a', alt) is
+// Alt-A and typed('2', ctrl) is Ctrl-2. Ctrl with a letter arrives as its
+// control code without modifiers, as on the PC (Ctrl-B is typed(2)).
 struct Key {
     KeyName name = KeyName::character;
     std::uint8_t character = 0;
