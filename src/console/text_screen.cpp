@@ -34,6 +34,7 @@ void TextScreen::clear_screen() {
     cursor_row = 1;
     cursor_column = 1;
     scroll = {};
+    ++clears;
 }
 
 void TextScreen::set_colours(std::optional<int> new_foreground, std::optional<int> new_background) {
@@ -162,6 +163,7 @@ platform::VideoFrame TextScreen::frame() const {
     f.cursor_visible = cursor_visible;
     f.cursor_shape = cursor_shape;
     f.scroll = scroll;
+    f.clears = clears;
     return f;
 }
 

@@ -31,6 +31,7 @@ class TextScreen {
     bool cursor_visible = false;
     platform::CursorShape cursor_shape = platform::CursorShape::underline;
     platform::ScrollHint scroll; // scrolling since the last sync
+    std::uint32_t clears = 0;    // clear_screen calls since the reset
 
     // The cell at line `row`, column `column`, both counted from 1.
     ScreenCell& at(int row, int column) { return cells[row - 1][column - 1]; }

@@ -35,6 +35,9 @@ struct VideoFrame {
     bool cursor_visible = false;
     CursorShape cursor_shape = CursorShape::underline;
     ScrollHint scroll;
+    // How often the screen was cleared since the reset: a new value means
+    // what was shown before is gone.
+    std::uint32_t clears = 0;
 };
 
 } // namespace mirl::platform
