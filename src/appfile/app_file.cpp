@@ -1,13 +1,52 @@
 #include "appfile/app_file.hpp"
 
+#include "appfile/app_file_layout.hpp"
+#include "appfile/file_errors.hpp"
+#include "console/run_time_error.hpp"
+
+#include <cerrno>
+
 namespace mirl {
 
 AppFile::~AppFile() = default;
 
-void AppFile::create_app_file() {}
+void AppFile::create_app_file() {
+    close_open_files();
+    if (const int error = file_.open_emptied(app_file_name); error != 0) {
+        raise_run_time_error(create_error_number(error));
+    }
+}
 
-void AppFile::write_app_file(const ApplicationAnswers&) {}
+void AppFile::write_app_file(const ApplicationAnswers& answers) {
+    if (!file_.is_open()) {
+        raise_run_time_error(write_error_number(EBADF));
+    }
+    int error = file_.write_all(app_file_content(answers));
+    if (error == 0) {
+        // The review shows the file right after this, and a medium that
+        // fills up may say so only when the bytes reach it.
+        error = file_.sync();
+    }
+    if (error != 0) {
+        const int number = write_error_number(error);
+        if (number == disk_full_error) {
+            // Kept as far as it got; the end of the program leaves it alone.
+            file_.close();
+        }
+        raise_run_time_error(number);
+    }
+    if (const int close_error = file_.close(); close_error != 0) {
+        raise_run_time_error(write_error_number(close_error));
+    }
+}
 
-void AppFile::close_open_files() {}
+void AppFile::close_open_files() {
+    if (!file_.is_open()) {
+        return;
+    }
+    if (const int error = file_.close(); error != 0) {
+        raise_run_time_error(write_error_number(error));
+    }
+}
 
 } // namespace mirl

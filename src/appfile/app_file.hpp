@@ -1,10 +1,13 @@
 // MIRL_APP.TXT: the one file the program writes.
 #pragma once
 
+#include "appfile/write_only_file.hpp"
 #include "console/console.hpp"
 #include "interview/application_answers.hpp"
 
 namespace mirl {
+
+inline constexpr char app_file_name[] = "MIRL_APP.TXT";
 
 // Owns the one open file from create_app_file to its close.
 class AppFile : public OpenFiles {
@@ -20,6 +23,9 @@ class AppFile : public OpenFiles {
     // Writes the 17 lines and closes the file. Run-time error on failure.
     void write_app_file(const ApplicationAnswers& answers);
     void close_open_files() override;
+
+  private:
+    WriteOnlyFile file_;
 };
 
 } // namespace mirl
