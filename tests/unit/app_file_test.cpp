@@ -20,6 +20,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,7 +46,8 @@ class ScratchDirectory {
         }
         previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (path_.empty() || previous_ < 0 || ::chdir(path_.c_str()) != 0) {
-            ADD_FAILURE() << "no scratch directory: " << std::strerror(errno);
+            // Never let a case run in the directory the tests were started in.
+            throw std::runtime_error(std::string("no scratch directory: ") + std::strerror(errno));
         }
     }
     ~ScratchDirectory() {
@@ -228,10 +230,15 @@ TEST(AppFile, ThroughTheFileSystem) {
          nullptr,
          {create, write, create, write_blank},
          "create 0, write 0, create 0, write 0",
-         "file 0644 MIRLList Application\r\n\r\nBoard "
-         "Information\r\n=================\r\n"
-         "   /  \r\nSysop's Name:  \r\n\r\n\r\n\r\n\r\n\r\nAdditional "
-         "Comments:\r\n"
+         "file 0644 "
+         "MIRLList Application\r\n"
+         "\r\n"
+         "Board Information\r\n"
+         "=================\r\n"
+         "   /  \r\n"
+         "Sysop's Name:  \r\n"
+         "\r\n\r\n\r\n\r\n\r\n"
+         "Additional Comments:\r\n"
          "\r\n\r\n\r\n\r\n\r\n"},
         {"a directory of that name",
          [] { ::mkdir(app_file_name, 0755); },
