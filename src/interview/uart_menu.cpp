@@ -1,0 +1,40 @@
+#include "console/answer_input.hpp"
+#include "interview/header.hpp"
+#include "interview/menus.hpp"
+#include "interview/screen_text.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace mirl {
+
+namespace {
+
+constexpr std::array uart_menu = {
+    ColouredText{1, "1.  7 - 1 - Odd Parity"},          ColouredText{1, "2.  7 - 1 - Even Parity"},
+    ColouredText{9, "3.  8 - 1 - No Parity"},           ColouredText{9, ""},
+    ColouredText{15, "(If you are unsure, choose #3)"},
+};
+
+// Item 1 is the digit zero, not the letter O.
+constexpr std::array<std::string_view, 3> uart_codes = {"0", "7", "8"};
+
+} // namespace
+
+void ask_uart(Console& console, ApplicationAnswers& answers) {
+    draw_header(console);
+    print_coloured(console, {15, "Please pick the UART Settings that apply to your board:"});
+    print_empty_line(console);
+    print_coloured(console, uart_menu);
+    for (;;) {
+        answers.uart_choice = read_number_answer(console, "Selection:  ");
+        const int choice = answers.uart_choice;
+        if (choice >= 1 && choice <= static_cast<int>(uart_codes.size())) {
+            answers.uart_code = uart_codes[choice - 1];
+            return;
+        }
+        print_notice(console, "Please select a number between 1 and 3");
+    }
+}
+
+} // namespace mirl
