@@ -1,6 +1,7 @@
 #include "appfile/write_only_file.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <unistd.h>
 

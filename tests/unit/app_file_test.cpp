@@ -20,6 +20,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -79,6 +80,9 @@ std::string on_disk(const char* name) {
     }
     if (S_ISDIR(status.st_mode)) {
         return "directory";
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "fifo";
     }
     if (S_ISLNK(status.st_mode)) {
         return "link to " + std::filesystem::read_symlink(name).string();
@@ -172,10 +176,19 @@ std::string run_in_child(bool (*prepare)(), const std::vector<Step>& steps) {
         ::_exit(sent ? 0 : 1);
     }
     ::close(pipe_fds[1]);
+    // A child that hangs (an open that blocks) is killed after a hard limit.
     std::string trace;
     char buffer[256];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno != EINTR) {
+    pollfd readable{pipe_fds[0], POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&readable, 1, 10'000);
+        if (ready == 0) {
+            ::kill(child, SIGKILL);
+            trace += " (child hung)";
+            break;
+        }
+        const ssize_t n = ready < 0 ? -1 : ::read(pipe_fds[0], buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) {
             break;
         }
         trace.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
@@ -267,6 +280,12 @@ TEST(AppFile, ThroughTheFileSystem) {
          {create},
          "create 75",
          "file 0444 " + old_content},
+        {"a FIFO that nobody reads",
+         [] { ::mkfifo(app_file_name, 0644); },
+         nullptr,
+         {create},
+         "create 68",
+         "fifo"},
         {"no further file may be opened",
          [] { put_file(app_file_name, old_content, 0644); },
          [] { return limit(RLIMIT_NOFILE, 0); },
