@@ -1,34 +1,23 @@
 #include "platform/factories.hpp"
+#include "platform/stream_key_source.hpp"
+#include "platform/terminal_environment.hpp"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace mirl::platform {
 
-namespace {
-
-class ByteKeySource : public KeySource {
-  public:
-    explicit ByteKeySource(int fd) : fd_(fd) {}
-    std::optional<Key> read_key() override {
-        unsigned char c = 0;
-        if (::read(fd_, &c, 1) != 1) {
-            return std::nullopt;
-        }
-        return typed(c);
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch* signals) {
+    if (!modes.is_terminal() || isatty(fd) != 1) {
+        return std::make_unique<StreamKeySource>(fd, signals);
     }
-    std::optional<Key> peek_key() override { return std::nullopt; }
-    void wait_for_new_key(std::chrono::milliseconds) override {}
-    void discard_type_ahead() override {}
-
-  private:
-    int fd_;
-};
-
-} // namespace
-
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch*) {
     modes.enter_raw();
-    return std::make_unique<ByteKeySource>(fd);
+    const char* term = std::getenv("TERM");
+    const KeyDecoder::Options options{
+        .erase_byte = modes.erase_byte(),
+        .encoding = has_pc_font(term ? term : "") ? InputEncoding::cp437 : InputEncoding::utf8,
+    };
+    return std::make_unique<StreamKeySource>(fd, KeyDecoder(options), signals);
 }
 
 } // namespace mirl::platform

@@ -1,0 +1,56 @@
+// The type-ahead queue over an input file descriptor: a terminal's bytes
+// decoded into keys, or, for a pipe or a file, every byte a key. Signals that
+// arrive while it waits are handled, and each SIGINT queues a Ctrl-Break.
+#pragma once
+
+#include "platform/key_decoder.hpp"
+#include "platform/key_source.hpp"
+#include "platform/signal_watch.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+namespace mirl::platform {
+
+class StreamKeySource final : public KeySource {
+  public:
+    // Keys decoded from what a terminal in raw mode sends on `fd`.
+    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals);
+    // Every byte of `fd` a key by the byte rules of input that is not the
+    // keyboard.
+    StreamKeySource(int fd, SignalWatch* signals);
+
+    std::optional<Key> read_key() override;
+    std::optional<Key> peek_key() override;
+    void wait_for_new_key(std::chrono::milliseconds limit) override;
+    void discard_type_ahead() override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // Waits up to `timeout` (nullopt: without limit) for input, a signal or
+    // the end of the Esc wait, and queues what came. False when nothing was
+    // there to take.
+    bool wait_once(std::optional<Clock::duration> timeout);
+    // Queues what is readable now, without waiting.
+    void drain();
+    void read_input();
+    void take(std::string_view bytes);
+    void end_escape_wait_if_due();
+
+    int fd_;
+    std::optional<KeyDecoder> decoder_;
+    SignalWatch* signals_;
+    std::deque<Key> queue_;
+    Clock::time_point last_byte_{};
+    bool input_ended_ = false;
+};
+
+// The key that byte `b` of a pipe or a file stands for; nullopt for the line
+// feed, which is dropped.
+std::optional<Key> key_from_byte(std::uint8_t b);
+
+} // namespace mirl::platform
