@@ -10,6 +10,8 @@ namespace mirl::platform {
 
 enum class SpawnResult { started, out_of_memory, failed };
 
+using OutputSink = std::function<void(std::string_view)>;
+
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
@@ -17,9 +19,16 @@ class ProcessRunner {
     // Starts `path` with `arguments` (argv[1..]), the program's environment
     // and current directory, standard input the terminal in the user's own
     // modes, standard output and error captured. Every captured byte is
-    // handed to `output` as it arrives. Returns when the child has ended.
+    // handed to `output` as it arrives, a newline as CR LF where those modes
+    // would show it so. Returns when the child has ended.
     virtual SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
-                            const std::function<void(std::string_view)>& output) = 0;
+                            const OutputSink& output) = 0;
+
+    // The interpreter of a system whose environment names none: the built-in
+    // stand-in for the PC's own, run in this process. Same arguments and
+    // output as `run`.
+    virtual SpawnResult run_default(const std::vector<std::string>& arguments,
+                                    const OutputSink& output) = 0;
 };
 
 } // namespace mirl::platform

@@ -7,6 +7,7 @@
 #include "platform/process_runner.hpp"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ class RecordingDisplay : public platform::Display {
     platform::VideoFrame last;
     int presents = 0;
     int beeps = 0;
+    int repaints = 0;
     bool released = false;
     bool reset_ok = true;
 
@@ -60,13 +62,15 @@ class RecordingDisplay : public platform::Display {
         ++presents;
     }
     void beep() override { ++beeps; }
-    void repaint() override {}
+    void repaint() override { ++repaints; }
     void release() override { released = true; }
 };
 
 // Records the commands it was asked to run and answers with canned output.
 class FakeProcesses : public platform::ProcessRunner {
   public:
+    // The built-in interpreter's calls have this path.
+    static constexpr std::string_view default_interpreter = "(default interpreter)";
     struct Call {
         std::string path;
         std::vector<std::string> arguments;
@@ -74,14 +78,23 @@ class FakeProcesses : public platform::ProcessRunner {
     std::vector<Call> calls;
     std::string output;
     platform::SpawnResult result = platform::SpawnResult::started;
+    // Called as the child starts, to look at the console while it runs.
+    std::function<void()> on_run;
 
     platform::SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
-                              const std::function<void(std::string_view)>& sink) override {
+                              const platform::OutputSink& sink) override {
         calls.push_back({path, arguments});
+        if (on_run) {
+            on_run();
+        }
         if (!output.empty()) {
             sink(output);
         }
         return result;
+    }
+    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
+                                      const platform::OutputSink& sink) override {
+        return run(std::string(default_interpreter), arguments, sink);
     }
 };
 
