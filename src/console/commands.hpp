@@ -1,7 +1,10 @@
+// Command lines handed to the command interpreter.
 #pragma once
 
 #include "console/console.hpp"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirl {
@@ -10,5 +13,10 @@ namespace mirl {
 // interpreter (COMSPEC, or the built-in one) and returns when it has ended.
 // Run-time error 5 or 7 when it cannot be run.
 void run_command(Console& console, std::string_view command_line);
+
+// The interpreter that `environment` (a null-terminated list of NAME=value
+// entries) names: the value of its first entry that begins with exactly
+// "COMSPEC=", unchanged.
+std::optional<std::string> find_comspec(const char* const* environment);
 
 } // namespace mirl

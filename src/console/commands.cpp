@@ -1,0 +1,66 @@
+#include "console/commands.hpp"
+
+#include "console/run_time_error.hpp"
+#include "console/system_output.hpp"
+
+#include <vector>
+
+extern char** environ;
+
+namespace mirl {
+
+namespace {
+
+constexpr std::size_t longest_command_line = 124;
+constexpr std::string_view comspec_prefix = "COMSPEC=";
+
+} // namespace
+
+std::optional<std::string> find_comspec(const char* const* environment) {
+    for (; *environment != nullptr; ++environment) {
+        const std::string_view entry = *environment;
+        if (entry.starts_with(comspec_prefix)) {
+            return std::string(entry.substr(comspec_prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+void run_command(Console& console, std::string_view command_line) {
+    if (command_line.size() > longest_command_line) {
+        raise_run_time_error(5);
+    }
+    // The whole of "/C" and the line is one argument, as the interpreter gets
+    // it on the PC; with no line the interpreter starts with no command.
+    std::vector<std::string> arguments;
+    if (!command_line.empty()) {
+        arguments.push_back("/C " + std::string(command_line));
+    }
+    const std::optional<std::string> interpreter = find_comspec(environ);
+
+    TextScreen& screen = console.screen;
+    screen.cursor_visible = true;
+    console.sync();
+    const auto show = [&console](std::string_view bytes) { write_system_output(console, bytes); };
+    const platform::SpawnResult result = interpreter
+                                             ? console.processes.run(*interpreter, arguments, show)
+                                             : console.processes.run_default(arguments, show);
+    if (interpreter) {
+        // The child had the terminal and may have drawn on it (the echo of
+        // keys typed meanwhile): the picture is made whole again.
+        console.display.repaint();
+    }
+    if (screen.cursor_row > TextScreen::window_bottom) {
+        screen.new_line();
+    }
+    screen.cursor_visible = false;
+
+    if (result == platform::SpawnResult::out_of_memory) {
+        raise_run_time_error(7);
+    }
+    if (result == platform::SpawnResult::failed) {
+        raise_run_time_error(5);
+    }
+}
+
+} // namespace mirl

@@ -1,0 +1,98 @@
+#include "console/end_sequence.hpp"
+
+#include "console/system_output.hpp"
+
+namespace mirl {
+
+namespace {
+
+constexpr std::string_view module_field = "DIREVAD ";
+
+std::string hex4(unsigned value) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string text(4, '0');
+    for (int i = 3; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
+        value >>= 4;
+    }
+    return text;
+}
+
+// The application file goes first. A failure there is reported at once and
+// makes the ending fatal; the file it failed on is already dropped.
+void close_files(Console& console, Ending& ending) {
+    if (console.open_files == nullptr) {
+        return;
+    }
+    try {
+        console.open_files->close_open_files();
+    } catch (const RunTimeError& error) {
+        write_system_output(console, fatal_error_report(error));
+        if (ending.kind != EndingKind::fatal) {
+            ending = Ending{EndingKind::fatal, error};
+        }
+    }
+}
+
+void wait_for_key_to_return(Console& console, std::chrono::milliseconds moment) {
+    write_system_output(console, "\r\nHit any key to return to system");
+    using std::chrono::milliseconds;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + moment;
+    milliseconds remaining = moment;
+    do {
+        console.keys.wait_for_new_key(remaining);
+        remaining = std::chrono::ceil<milliseconds>(deadline - clock::now());
+    } while (remaining > milliseconds{0});
+    console.keys.discard_type_ahead();
+    console.keys.read_key();
+    write_system_output(console, "\r\n");
+}
+
+// The picture stays; only the function-key line goes.
+void give_display_back(Console& console) {
+    if (console.screen.key_line_on) {
+        console.screen.toggle_key_line();
+    }
+    console.sync();
+    console.display.release();
+}
+
+} // namespace
+
+std::string fatal_error_report(const RunTimeError& error) {
+    return "\r\n" + std::string(error_text(error.number)) + " in module " +
+           std::string(module_field) + " at address " + hex4(error.code_address >> 16) + ':' +
+           hex4(error.code_address & 0xFFFF) + "\r\n";
+}
+
+int exit_status(const Ending& ending) {
+    switch (ending.kind) {
+    case EndingKind::normal:
+    case EndingKind::brk:
+        return 0;
+    case EndingKind::fatal:
+        return ending.error.number;
+    case EndingKind::start_up_failure:
+        return 1;
+    }
+    return 1;
+}
+
+int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds moment) {
+    if (ending.kind == EndingKind::brk) {
+        console.keys.discard_type_ahead();
+        write_system_output(console, "*Break*");
+    } else if (ending.kind == EndingKind::fatal) {
+        write_system_output(console, fatal_error_report(ending.error));
+    }
+    close_files(console, ending);
+    const bool waits = ending.kind == EndingKind::fatal || ending.kind == EndingKind::brk;
+    if (waits && console.console_is_terminal) {
+        wait_for_key_to_return(console, moment);
+    }
+    give_display_back(console);
+    return exit_status(ending);
+}
+
+} // namespace mirl

@@ -1,0 +1,37 @@
+// The one end sequence that every ending of the program runs, and the exit
+// status it ends with.
+#pragma once
+
+#include "console/console.hpp"
+#include "console/endings.hpp"
+#include "console/run_time_error.hpp"
+
+#include <chrono>
+#include <string>
+
+namespace mirl {
+
+struct Ending {
+    EndingKind kind = EndingKind::normal;
+    RunTimeError error{255, 0}; // what ended the program, for the kind fatal
+};
+
+// How long the program lets the screen stand before it waits for the key
+// under "Hit any key to return to system"; keys typed meanwhile do not count.
+inline constexpr std::chrono::milliseconds key_wait_moment{250};
+
+// The break's "*Break*" or the fatal error report, the files closed (a
+// failure there turns the ending fatal), at a terminal the key wait, the
+// display given back. Returns the exit status; the terminal modes are the
+// caller's to give back after it.
+int run_end_sequence(Console& console, Ending ending,
+                     std::chrono::milliseconds moment = key_wait_moment);
+
+// 0 for the normal end and the break, the error number for a fatal error,
+// 1 for a start-up failure.
+int exit_status(const Ending& ending);
+
+// The report of a run-time error: one line framed by CR LF.
+std::string fatal_error_report(const RunTimeError& error);
+
+} // namespace mirl

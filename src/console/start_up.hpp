@@ -1,0 +1,22 @@
+// What the program does before anything is drawn.
+#pragma once
+
+#include "console/console.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace mirl {
+
+// Sets console_is_terminal. The PC program checked the system's version and
+// the memory left to it here; neither has a counterpart on this system. The
+// start-up state is saved and the terminal taken over by the platform pieces
+// as main() builds them: the modes are saved first, the signal handlers stand
+// before the key source enters raw mode.
+void start_up_checks(Console& console);
+
+// What a start-up failure writes to standard output: the message between two
+// line ends.
+std::string start_up_failure_report(std::string_view message);
+
+} // namespace mirl
