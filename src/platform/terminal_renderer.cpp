@@ -149,10 +149,10 @@ void TerminalRenderer::scroll(const VideoFrame& frame, std::string& out) {
             moved[row - 1].fill(std::nullopt);
         }
     }
-    // A scroll costs a few bytes of its own; it pays when it leaves fewer
-    // cells to draw.
-    constexpr int scroll_cost = 4;
-    if (differences(moved, frame) + scroll_cost >= differences(shown_, frame)) {
+    // A scroll costs a dozen bytes of its own; it pays when it leaves less
+    // to draw.
+    constexpr int scroll_cost = 12;
+    if (drawing_cost(moved, frame) + scroll_cost >= drawing_cost(shown_, frame)) {
         return;
     }
     if (margins_ != std::pair{hint.top, hint.bottom}) {
@@ -229,14 +229,19 @@ bool TerminalRenderer::shows(const Shadow& shadow, Position at, const ScreenCell
            pen_for(profile_.colours, shown->attribute) == pen_for(profile_.colours, cell.attribute);
 }
 
-int TerminalRenderer::differences(const Shadow& shadow, const VideoFrame& frame) const {
-    int count = 0;
+int TerminalRenderer::drawing_cost(const Shadow& shadow, const VideoFrame& frame) const {
+    // About one byte a cell and a move for each run of changed cells.
+    constexpr int move_cost = 6;
+    int cost = 0;
     for (int row = 1; row <= drawn_lines(); ++row) {
+        bool in_run = false;
         for (int column = 1; column <= drawn_columns(); ++column) {
-            count += shows(shadow, {row, column}, frame.cells[row - 1][column - 1]) ? 0 : 1;
+            const bool changed = !shows(shadow, {row, column}, frame.cells[row - 1][column - 1]);
+            cost += changed ? (in_run ? 1 : move_cost + 1) : 0;
+            in_run = changed;
         }
     }
-    return count;
+    return cost;
 }
 
 int TerminalRenderer::drawn_columns() const {

@@ -48,7 +48,7 @@ class TerminalRenderer {
     void set_pen(int pen, std::string& out);
     void set_shape(std::optional<CursorShape> shape, std::string& out);
     bool shows(const Shadow& shadow, Position at, const ScreenCell& cell) const;
-    int differences(const Shadow& shadow, const VideoFrame& frame) const;
+    int drawing_cost(const Shadow& shadow, const VideoFrame& frame) const;
     int drawn_columns() const;
     int drawn_lines() const;
     Position cursor_of(const VideoFrame& frame) const;

@@ -1,0 +1,208 @@
+// A terminal in memory (libvterm): fed the bytes a program writes, it tells
+// what each cell shows, in the PC's colour numbers, and where the cursor is.
+// Header-only, so that unit tests can feed it a renderer's bytes too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vterm.h>
+
+namespace mirl::e2e {
+
+// Colour values beside the PC numbers 0-15.
+inline constexpr int default_colour = -1; // the terminal's own (no SGR colour)
+inline constexpr int other_colour = -2;   // a colour outside the PC palette
+
+struct TerminalCell {
+    std::string text = " "; // the character in UTF-8
+    char32_t character = U' ';
+    int fg = default_colour; // PC colour 0-15 (bold 30-37 counts as bright)
+    int bg = default_colour; // PC colour 0-7
+    bool bold = false;
+    bool blink = false;
+};
+
+struct CursorState {
+    int row = 1; // 1-based
+    int column = 1;
+    bool visible = true;
+    // DECSCUSR shape as libvterm reports it: 1 block, 2 underline, 3 bar.
+    int shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+};
+
+namespace detail {
+
+inline std::string utf8(char32_t u) {
+    std::string out;
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+// The PC palette, written out here again so that the tests check the
+// program's table against an independent one.
+inline constexpr std::array<std::uint32_t, 16> pc_rgb{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// ANSI colour order has red in bit 0 and blue in bit 2; the PC the reverse.
+constexpr int swap_red_blue(int c) {
+    return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+}
+
+inline int pc_colour(const VTermColor& colour, bool is_default, bool bold_brightens) {
+    if (is_default) {
+        return default_colour;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        const int index = colour.indexed.idx;
+        if (index < 8) {
+            return swap_red_blue(index) + (bold_brightens ? 8 : 0);
+        }
+        if (index < 16) {
+            return swap_red_blue(index - 8) + 8;
+        }
+        return other_colour;
+    }
+    const std::uint32_t rgb = (std::uint32_t{colour.rgb.red} << 16) |
+                              (std::uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
+    for (int c = 0; c < 16; ++c) {
+        if (pc_rgb[static_cast<std::size_t>(c)] == rgb) {
+            return c;
+        }
+    }
+    return other_colour;
+}
+
+} // namespace detail
+
+class VirtualTerminal {
+  public:
+    VirtualTerminal(int columns, int lines, bool utf8 = true)
+        : columns_(columns), lines_(lines), vt_(vterm_new(lines, columns)) {
+        if (vt_ == nullptr) {
+            throw std::runtime_error("libvterm: cannot make a terminal");
+        }
+        vterm_set_utf8(vt_, utf8 ? 1 : 0);
+        vterm_output_set_callback(vt_, &VirtualTerminal::output, this);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_set_callbacks(screen_, &callbacks, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~VirtualTerminal() { vterm_free(vt_); }
+    VirtualTerminal(const VirtualTerminal&) = delete;
+    VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+    void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    // Where the terminal's answers to queries (DSR, DA) go.
+    void on_answer(std::function<void(std::string_view)> answer) { answer_ = std::move(answer); }
+
+    int columns() const { return columns_; }
+    int lines() const { return lines_; }
+
+    TerminalCell cell(int row, int column) const {
+        if (row < 1 || row > lines_ || column < 1 || column > columns_) {
+            throw std::out_of_range("cell " + std::to_string(row) + ',' + std::to_string(column) +
+                                    " lies outside the terminal");
+        }
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        TerminalCell out;
+        out.character = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+        out.text.clear();
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
+            out.text += detail::utf8(c.chars[i]);
+        }
+        if (out.text.empty()) {
+            out.text = " ";
+        }
+        out.bold = c.attrs.bold != 0;
+        out.blink = c.attrs.blink != 0;
+        out.fg = detail::pc_colour(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg), out.bold);
+        out.bg = detail::pc_colour(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg), false);
+        return out;
+    }
+
+    // The characters of line `row`, trailing blanks removed.
+    std::string row_text(int row) const {
+        std::string text;
+        for (int column = 1; column <= columns_; ++column) {
+            text += cell(row, column).text;
+        }
+        return text.erase(text.find_last_not_of(' ') + 1);
+    }
+
+    // Every line, numbered, for failure messages.
+    std::string screen_text() const {
+        std::string text;
+        for (int row = 1; row <= lines_; ++row) {
+            const std::string number = std::to_string(row);
+            text += std::string(3 - number.size(), ' ') + number + " |" + row_text(row) + '\n';
+        }
+        return text;
+    }
+
+    bool contains(std::string_view text) const {
+        for (int row = 1; row <= lines_; ++row) {
+            if (row_text(row).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CursorState cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return {pos.row + 1, pos.col + 1, cursor_visible_, cursor_shape_};
+    }
+
+  private:
+    static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+        auto* self = static_cast<VirtualTerminal*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) {
+            self->cursor_visible_ = value->boolean != 0;
+        } else if (prop == VTERM_PROP_CURSORSHAPE) {
+            self->cursor_shape_ = value->number;
+        }
+        return 1;
+    }
+    static void output(const char* bytes, size_t length, void* user) {
+        auto* self = static_cast<VirtualTerminal*>(user);
+        if (self->answer_) {
+            self->answer_(std::string_view(bytes, length));
+        }
+    }
+    static constexpr VTermScreenCallbacks callbacks{
+        nullptr, nullptr, nullptr, &VirtualTerminal::settermprop,
+        nullptr, nullptr, nullptr, nullptr};
+
+    int columns_;
+    int lines_;
+    VTerm* vt_;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+    int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    std::function<void(std::string_view)> answer_;
+};
+
+} // namespace mirl::e2e
