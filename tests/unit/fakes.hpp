@@ -19,6 +19,8 @@ class ScriptedKeys : public platform::KeySource {
   public:
     std::deque<platform::Key> queue;
     int pauses = 0;
+    // Runs at every pause, while the screen shows what the pause waits under.
+    std::function<void()> on_pause;
 
     // Every byte of `text` typed as its character key.
     void type(std::string_view text) {
@@ -42,7 +44,12 @@ class ScriptedKeys : public platform::KeySource {
         }
         return queue.front();
     }
-    void wait_for_new_key(std::chrono::milliseconds) override { ++pauses; }
+    void wait_for_new_key(std::chrono::milliseconds) override {
+        ++pauses;
+        if (on_pause) {
+            on_pause();
+        }
+    }
     void discard_type_ahead() override { queue.clear(); }
 };
 
