@@ -1,0 +1,116 @@
+// Runs a program under a pseudo-terminal of a chosen size and reads its
+// screen back through libvterm. Rows and columns count from 1, as the
+// program's own do. Waits have hard time limits and throw, with the screen
+// in the message, when they run out.
+#pragma once
+
+#include "virtual_terminal.hpp"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <utility>
+#include <vector>
+
+namespace mirl::e2e {
+
+using namespace std::chrono_literals;
+
+enum class Input {
+    pty,  // standard input is the terminal
+    file, // a file holding `PtyOptions::input`
+    pipe, // a pipe that starts with `PtyOptions::input`; see write_input, close_input
+};
+
+struct PtyOptions {
+    std::string binary{};
+    std::vector<std::string> arguments{};
+    int columns = 80;
+    int lines = 25;
+    // Added to a clean environment of TERM=xterm-256color, LANG=C.UTF-8, HOME
+    // and PATH; an entry replaces one of those with the same name.
+    std::vector<std::pair<std::string, std::string>> env{};
+    // Taken out of the environment (for example "TERM").
+    std::vector<std::string> unset{};
+    std::string cwd{}; // empty: the test's own
+    Input input_from = Input::pty;
+    std::string input{};
+    bool capture_stdout = false; // standard output to a pipe instead of the terminal
+    bool capture_stderr = false;
+};
+
+struct ExitStatus {
+    int code = -1;  // the exit code, or -1 when a signal ended the program
+    int signal = 0; // the signal that ended it, or 0
+    bool operator==(const ExitStatus&) const = default;
+};
+
+class PtySession {
+  public:
+    static PtySession start(const PtyOptions& options);
+    ~PtySession();
+    PtySession(PtySession&& other) noexcept;
+    PtySession& operator=(PtySession&&) = delete;
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Bytes as typed at the terminal.
+    void type(std::string_view bytes);
+    // For Input::pipe: more bytes, and the end of the input.
+    void write_input(std::string_view bytes);
+    void close_input();
+
+    // Returns once no output has come for `quiet`.
+    void wait_quiet(std::chrono::milliseconds quiet = 150ms, std::chrono::milliseconds limit = 10s);
+    // Returns once `text` stands on one line of the screen.
+    void wait_for_text(std::string_view text, std::chrono::milliseconds limit = 10s);
+    // Returns once standard error (captured) holds `text`.
+    void wait_for_stderr(std::string_view text, std::chrono::milliseconds limit = 10s);
+    // Waits for the program to end, reading its output meanwhile.
+    ExitStatus wait_exit(std::chrono::milliseconds limit = 10s);
+
+    const VirtualTerminal& terminal() const { return *terminal_; }
+    TerminalCell cell(int row, int column) const { return terminal_->cell(row, column); }
+    // The characters of a line, trailing blanks removed.
+    std::string row_text(int row) const { return terminal_->row_text(row); }
+    std::string screen_text() const { return terminal_->screen_text(); }
+    CursorState cursor() const { return terminal_->cursor(); }
+
+    // Every byte the program wrote to the terminal, and to the captured
+    // standard output and error.
+    const std::string& output() const { return output_; }
+    const std::string& captured_stdout() const { return stdout_; }
+    const std::string& captured_stderr() const { return stderr_; }
+
+    // The terminal's modes as they were before the program started, and now.
+    const termios& modes_at_start() const { return modes_at_start_; }
+    termios modes_now() const;
+
+    pid_t pid() const { return pid_; }
+
+  private:
+    PtySession() = default;
+    // Reads what is there, waiting at most `wait` for something to arrive.
+    // True when anything came.
+    bool pump(std::chrono::milliseconds wait);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1; // kept open so that modes can be read after the program ends
+    int input_ = -1;
+    int stdout_pipe_ = -1;
+    int stderr_pipe_ = -1;
+    std::optional<ExitStatus> status_;
+    std::unique_ptr<VirtualTerminal> terminal_;
+    std::string output_;
+    std::string stdout_;
+    std::string stderr_;
+    termios modes_at_start_{};
+};
+
+} // namespace mirl::e2e
