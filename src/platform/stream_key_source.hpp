@@ -6,6 +6,7 @@
 #include "platform/key_decoder.hpp"
 #include "platform/key_source.hpp"
 #include "platform/signal_watch.hpp"
+#include "platform/terminal_modes.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -48,6 +49,10 @@ class StreamKeySource final : public KeySource {
     Clock::time_point last_byte_{};
     bool input_ended_ = false;
 };
+
+// How the keys of the terminal of `modes` are decoded: its erase character is
+// Backspace, and a terminal with the PC's font (by TERM) sends code page 437.
+KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
 
 // The key that byte `b` of a pipe or a file stands for; nullopt for the line
 // feed, which is dropped.
