@@ -1,0 +1,105 @@
+#include "pty_session.hpp"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace mirl::e2e {
+namespace {
+
+constexpr std::string_view banner_end = "q, or Ctrl-C twice, quits.";
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+PtySession start_keys(PtyOptions options = {}) {
+    options.binary = MIRLAPP_KEYS_BINARY;
+    options.columns = 100;
+    options.lines = 40;
+    auto keys = PtySession::start(options);
+    keys.wait_for_text(banner_end);
+    return keys;
+}
+
+TEST(MirlappKeys, ShowsTheBytesAndTheKeyOfEachPress) {
+    auto keys = start_keys();
+    const struct {
+        std::string_view bytes;
+        std::string_view line;
+    } presses[] = {
+        {"\033[1;5D", "1b 5b 31 3b 35 44  ->  Ctrl-Left"},
+        {"\033OP", "1b 4f 50  ->  F1"},
+        {"\033[2$", "1b 5b 32 24  ->  Shift-Ins"},
+        {"\033", "1b  ->  Esc"},
+        {"\033x", "1b 78  ->  Alt-x"},
+        {"\303\251", "c3 a9  ->  character 130 (U+00E9)"},
+        {"\342\202\254", "e2 82 ac  ->  a character code page 437 lacks (refused with a beep)"},
+        {"\177", "7f  ->  Backspace"},
+        {"\r", "0d  ->  Enter"},
+        {"\003", "03  ->  Ctrl-C"},
+        {"Q", "51  ->  'Q'"},
+    };
+    for (const auto& press : presses) {
+        keys.type(press.bytes);
+        keys.wait_for_text(press.line);
+    }
+    keys.type("q");
+    EXPECT_EQ(keys.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
+}
+
+TEST(MirlappKeys, CtrlCTwiceInARowQuits) {
+    auto keys = start_keys();
+    keys.type("\003x\003");
+    keys.wait_for_text("78  ->  'x'");
+    keys.type("\003");
+    EXPECT_EQ(keys.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
+}
+
+TEST(MirlappKeys, SigintFromOutsideIsCtrlBreak) {
+    auto keys = start_keys();
+    ASSERT_EQ(::kill(keys.pid(), SIGINT), 0);
+    keys.wait_for_text("(SIGINT)  ->  Ctrl-Break");
+    keys.type("q");
+    EXPECT_EQ(keys.wait_exit(), (ExitStatus{0, 0}));
+}
+
+TEST(MirlappKeys, TerminationGivesTheModesBack) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto keys = start_keys();
+        ASSERT_FALSE(same_modes(keys.modes_now(), keys.modes_at_start()));
+        ASSERT_EQ(::kill(keys.pid(), signal), 0);
+        EXPECT_EQ(keys.wait_exit(), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
+    }
+}
+
+TEST(MirlappKeys, PcFontTerminalSendsCodePage437) {
+    auto keys = start_keys({.env = {{"TERM", "ansi"}}});
+    keys.wait_for_text("characters read as code page 437");
+    keys.type("\202");
+    keys.wait_for_text("82  ->  character 130 (U+00E9)");
+    keys.type("q");
+    EXPECT_EQ(keys.wait_exit(), (ExitStatus{0, 0}));
+}
+
+TEST(MirlappKeys, PipedInputIsDecodedToTheEnd) {
+    auto keys = PtySession::start({
+        .binary = MIRLAPP_KEYS_BINARY,
+        .input_from = Input::file,
+        .input = "\033[Aq\033\033[5~\r\033",
+        .capture_stdout = true,
+    });
+    EXPECT_EQ(keys.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(keys.captured_stdout(), "1b 5b 41  ->  Up\n"
+                                      "71  ->  'q'\n"
+                                      "1b 1b 5b 35 7e  ->  Alt-PgUp\n"
+                                      "0d  ->  Enter\n"
+                                      "1b  ->  Esc\n");
+}
+
+} // namespace
+} // namespace mirl::e2e
