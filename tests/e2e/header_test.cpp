@@ -2,6 +2,7 @@
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace mirl::e2e {
 namespace {
@@ -9,13 +10,130 @@ namespace {
 constexpr std::string_view title_bar =
     "MIRLList Application Generator                           Kestrel Loft sysop crew";
 
-TEST(Header, TitleBarOnTheFirstLine) {
-    TempDir dir;
-    auto app = PtySession::start(
-        {.binary = MIRLAPP_BINARY, .env = {{"COLORTERM", "truecolor"}}, .cwd = dir.str()});
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+PtySession start_in(const TempDir& dir, PtyOptions options) {
+    options.binary = MIRLAPP_BINARY;
+    options.cwd = dir.str();
+    auto app = PtySession::start(options);
     app.wait_for_text("MIRLList Application Generator");
     app.wait_quiet();
+    return app;
+}
+
+// The title bar in yellow and white on blue, the rest of the picture on
+// black, in each way of sending colours.
+TEST(Header, TitleBarInEveryColourMode) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char* title_sgr; // how the title's colours are sent
+        bool bold;             // bright foregrounds as bold
+        bool colours;
+    };
+    const Case cases[] = {
+        {"truecolor",
+         {{"COLORTERM", "truecolor"}},
+         "\x1b[38;2;255;255;85;48;2;0;0;170m",
+         false,
+         true},
+        {"24bit", {{"COLORTERM", "24bit"}}, "\x1b[38;2;255;255;85;48;2;0;0;170m", false, true},
+        {"16 colours", {}, "\x1b[93;44m", false, true},
+        {"Linux console", {{"TERM", "linux"}}, "\x1b[1;33;44m", true, true},
+        {"NO_COLOR", {{"COLORTERM", "truecolor"}, {"NO_COLOR", "1"}}, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto app = start_in(dir, {.env = c.env});
+        EXPECT_EQ(app.row_text(1), title_bar);
+        EXPECT_EQ(app.row_text(2), "");
+        for (int column = 1; column <= 80; ++column) {
+            const TerminalCell cell = app.cell(1, column);
+            EXPECT_EQ(cell.fg, c.colours ? (column <= 30 ? 14 : 15) : default_colour) << column;
+            EXPECT_EQ(cell.bg, c.colours ? 1 : default_colour) << column;
+            EXPECT_EQ(cell.bold, c.bold) << column;
+        }
+        for (int row = 2; row <= 25; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                ASSERT_EQ(app.cell(row, column).bg, c.colours ? 0 : default_colour)
+                    << row << ',' << column;
+            }
+        }
+        EXPECT_FALSE(app.cursor().visible);
+        if (c.title_sgr != nullptr) {
+            EXPECT_NE(app.output().find(c.title_sgr), std::string::npos);
+        } else {
+            const std::regex sgr("\x1b\\[[0-9;]*m");
+            const std::string& out = app.output();
+            for (auto it = std::sregex_iterator(out.begin(), out.end(), sgr);
+                 it != std::sregex_iterator(); ++it) {
+                EXPECT_EQ(it->str(), "\x1b[0m") << "a colour was sent";
+            }
+        }
+        app.type("x");
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.row_text(1), title_bar) << "the last screen stays";
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    }
+}
+
+TEST(Header, NothingIsDrawnOutsideTheTopLeft80x25) {
+    TempDir dir;
+    auto app = start_in(dir, {.columns = 100, .lines = 30, .env = {{"COLORTERM", "truecolor"}}});
+    app.type("x");
+    app.wait_exit();
     EXPECT_EQ(app.row_text(1), title_bar);
+    for (int row = 1; row <= 30; ++row) {
+        for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
+            const TerminalCell cell = app.cell(row, column);
+            ASSERT_EQ(cell.text, " ") << row << ',' << column << '\n' << app.screen_text();
+            ASSERT_EQ(cell.bg, default_colour) << row << ',' << column;
+        }
+    }
+}
+
+TEST(Header, TooSmallTerminalEndsWithErrorFive) {
+    TempDir dir;
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                  .columns = 70,
+                                  .lines = 20,
+                                  .cwd = dir.str(),
+                                  .capture_stderr = true});
+    app.wait_for_stderr("\n");
+    EXPECT_EQ(app.captured_stderr(), "mirlapp: the terminal is 70x20; it needs at least 80x25\n");
+    app.wait_for_text("Hit any key to return to system");
+    EXPECT_FALSE(app.terminal().contains("MIRLList")) << "nothing of the picture is drawn";
+    EXPECT_EQ(app.type_until_exit("x"), (ExitStatus{5, 0}));
+}
+
+// Output that is no terminal gets the screens as plain text.
+TEST(Header, TranscriptWhenOutputIsNoTerminal) {
+    const std::string page = std::string(title_bar) + "\n\f\n";
+    {
+        TempDir dir;
+        auto app =
+            PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
+        app.wait_quiet();
+        app.type("x");
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        EXPECT_EQ(app.captured_stdout().substr(0, page.size()), page);
+        EXPECT_EQ(app.captured_stdout().find('\x1b'), std::string::npos);
+    }
+    for (const char* term : {"dumb", ""}) {
+        TempDir dir;
+        auto app = PtySession::start(
+            {.binary = MIRLAPP_BINARY, .env = {{"TERM", term}}, .cwd = dir.str()});
+        app.wait_quiet();
+        app.type("x");
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        EXPECT_EQ(app.output().find('\x1b'), std::string::npos) << "TERM=" << term;
+        EXPECT_TRUE(app.terminal().contains(std::string(title_bar))) << "TERM=" << term;
+    }
 }
 
 } // namespace

@@ -295,24 +295,44 @@ void PtySession::wait_for_stderr(std::string_view text, std::chrono::millisecond
     }
 }
 
+bool PtySession::ended() {
+    if (status_) {
+        return true;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) {
+        return false;
+    }
+    status_ = WIFEXITED(status) ? ExitStatus{WEXITSTATUS(status), 0}
+                                : ExitStatus{-1, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+    while (pump(0ms)) {
+    }
+    return true;
+}
+
 ExitStatus PtySession::wait_exit(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
-    while (!status_) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            status_ = WIFEXITED(status)
-                          ? ExitStatus{WEXITSTATUS(status), 0}
-                          : ExitStatus{-1, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
-            break;
-        }
+    while (!ended()) {
         if (Clock::now() > deadline) {
             fail("the program did not end within " + std::to_string(limit.count()) + " ms");
         }
         // No wake-up comes for the end of a child: look again every 20 ms.
         pump(std::min(left_until(deadline), std::chrono::milliseconds{20}));
     }
-    while (pump(0ms)) {
+    return *status_;
+}
+
+ExitStatus PtySession::type_until_exit(std::string_view key, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!ended()) {
+        if (Clock::now() > deadline) {
+            fail("the program did not end within " + std::to_string(limit.count()) +
+                 " ms of typing \"" + std::string(key) + "\"");
+        }
+        type(key);
+        for (int look = 0; look < 5 && !ended(); ++look) {
+            pump(20ms);
+        }
     }
     return *status_;
 }

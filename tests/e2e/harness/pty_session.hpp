@@ -72,6 +72,9 @@ class PtySession {
     void wait_for_stderr(std::string_view text, std::chrono::milliseconds limit = 10s);
     // Waits for the program to end, reading its output meanwhile.
     ExitStatus wait_exit(std::chrono::milliseconds limit = 10s);
+    // Types `key` again and again until the program ends: for a key wait
+    // that lets keys typed too early go by.
+    ExitStatus type_until_exit(std::string_view key, std::chrono::milliseconds limit = 10s);
 
     const VirtualTerminal& terminal() const { return *terminal_; }
     TerminalCell cell(int row, int column) const { return terminal_->cell(row, column); }
@@ -97,6 +100,8 @@ class PtySession {
     // Reads what is there, waiting at most `wait` for something to arrive.
     // True when anything came.
     bool pump(std::chrono::milliseconds wait);
+    // Notes the program's end if it has come.
+    bool ended();
     [[noreturn]] void fail(const std::string& what) const;
 
     pid_t pid_ = -1;
