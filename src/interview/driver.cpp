@@ -1,17 +1,86 @@
 #include "interview/driver.hpp"
 
+#include "console/answer_input.hpp"
+#include "console/commands.hpp"
 #include "console/endings.hpp"
+#include "interview/contact.hpp"
 #include "interview/header.hpp"
+#include "interview/hours.hpp"
+#include "interview/menus.hpp"
+#include "interview/screen_text.hpp"
+#include "interview/software.hpp"
+
+#include <array>
 
 namespace mirl {
+
+namespace {
+
+using QuestionGroup = void (*)(Console&, ApplicationAnswers&);
+
+constexpr std::array<QuestionGroup, 8> cycle_groups = {
+    ask_contact, ask_system, ask_software, ask_hours, ask_uart, ask_modem, ask_lines, ask_comments,
+};
+
+// Items 2 to 6 make one screen line of 76 columns.
+constexpr std::array closing_screen = {
+    ColouredText{7, "Your application form for the MIRLList has been saved under the name"},
+    ColouredText{15, "MIRL_APP.TXT.  ", false},
+    ColouredText{7, "Call The Kestrel Loft at ", false},
+    ColouredText{14, "312-555-0199 ", false}, // the home board's number and a blank
+    ColouredText{7, "and upload ", false},
+    ColouredText{15, "MIRL_APP.TXT"},
+    ColouredText{7, "in the MIRLList Message base."},
+    ColouredText{7, ""},
+};
+
+[[noreturn]] void show_closing_screen(Console& console) {
+    draw_header(console);
+    print_coloured(console, closing_screen);
+    end_program();
+}
+
+// Shows the file just written and asks whether it is right. True when the
+// user wants another application after rejecting this one.
+bool review(Console& console, ApplicationAnswers& answers) {
+    draw_header(console);
+    run_command(console, "TYPE MIRL_APP.TXT");
+    print_empty_line(console);
+    set_colour(console, 7);
+    answers.confirm_answer = upper_cased(
+        read_text_answer(console, "Is all of this information correct to your understanding? "));
+    if (answers.confirm_answer == "Y") {
+        show_closing_screen(console);
+    }
+    draw_header(console);
+    run_command(console, "DEL MIRL_APP.TXT > NUL");
+    set_colour(console, 15);
+    answers.again_answer =
+        upper_cased(read_text_answer(console, "Do you wish to do another MIRLList application? "));
+    return answers.again_answer == "Y";
+}
+
+} // namespace
 
 void run_interview(Console& console, AppFile& app_file) {
     app_file.create_app_file();
     reset_display(console);
-    draw_header(console);
-    console.sync();
-    console.keys.read_key();
-    end_program();
+    for (bool first_cycle = true;; first_cycle = false) {
+        if (!first_cycle) {
+            app_file.create_app_file();
+        }
+        // Every cycle starts from an empty record, so that a description or
+        // a code that only some answers set never leaks from a rejected
+        // application into the next one.
+        ApplicationAnswers answers;
+        for (const QuestionGroup group : cycle_groups) {
+            group(console, answers);
+        }
+        app_file.write_app_file(answers);
+        if (!review(console, answers)) {
+            end_program();
+        }
+    }
 }
 
 } // namespace mirl
