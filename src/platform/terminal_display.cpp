@@ -87,7 +87,7 @@ class TerminalDisplay : public Display {
 
 class TranscriptDisplay : public Display {
   public:
-    explicit TranscriptDisplay(int fd) : fd_(fd) {}
+    explicit TranscriptDisplay(int fd) : fd_(fd), transcript_(::isatty(fd) == 1 ? "\r\n" : "\n") {}
     ~TranscriptDisplay() override { release(); }
     TranscriptDisplay(const TranscriptDisplay&) = delete;
     TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;

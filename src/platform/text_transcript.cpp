@@ -66,9 +66,10 @@ void TextTranscript::write_screen(std::string& out) {
     }
     for (const std::string& line : lines) {
         out += line;
-        out += '\n';
+        out += line_end_;
     }
-    out += "\f\n";
+    out += '\f';
+    out += line_end_;
 }
 
 } // namespace mirl::platform

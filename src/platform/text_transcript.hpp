@@ -7,12 +7,16 @@
 #include "platform/video_frame.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirl::platform {
 
 class TextTranscript {
   public:
+    // A terminal in raw mode needs "\r\n" to start the next line.
+    explicit TextTranscript(std::string_view line_end = "\n") : line_end_(line_end) {}
+
     // Notes the frame; appends the previous screen to `out` when this frame
     // was cleared since.
     void present(const VideoFrame& frame, std::string& out);
@@ -24,6 +28,7 @@ class TextTranscript {
   private:
     void write_screen(std::string& out);
 
+    std::string line_end_;
     VideoFrame last_;
     std::vector<std::string> scrolled_off_;
     bool has_frame_ = false;

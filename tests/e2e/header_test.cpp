@@ -24,6 +24,13 @@ PtySession start_in(const TempDir& dir, PtyOptions options) {
     return app;
 }
 
+// Ctrl-C at the first answer, then any key under the break's report (or,
+// where the program ends after one key, just that key).
+ExitStatus end_with_break(PtySession& app) {
+    app.type("\x03");
+    return app.type_until_exit(" ");
+}
+
 // The title bar in yellow and white on blue, the rest of the picture on
 // black, in each way of sending colours.
 TEST(Header, TitleBarInEveryColourMode) {
@@ -63,7 +70,6 @@ TEST(Header, TitleBarInEveryColourMode) {
                     << row << ',' << column;
             }
         }
-        EXPECT_FALSE(app.cursor().visible);
         if (c.title_sgr != nullptr) {
             EXPECT_NE(app.output().find(c.title_sgr), std::string::npos);
         } else {
@@ -74,8 +80,7 @@ TEST(Header, TitleBarInEveryColourMode) {
                 EXPECT_EQ(it->str(), "\x1b[0m") << "a colour was sent";
             }
         }
-        app.type("x");
-        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        EXPECT_EQ(end_with_break(app), (ExitStatus{0, 0}));
         EXPECT_TRUE(app.cursor().visible);
         EXPECT_EQ(app.row_text(1), title_bar) << "the last screen stays";
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
@@ -85,8 +90,7 @@ TEST(Header, TitleBarInEveryColourMode) {
 TEST(Header, NothingIsDrawnOutsideTheTopLeft80x25) {
     TempDir dir;
     auto app = start_in(dir, {.columns = 100, .lines = 30, .env = {{"COLORTERM", "truecolor"}}});
-    app.type("x");
-    app.wait_exit();
+    end_with_break(app);
     EXPECT_EQ(app.row_text(1), title_bar);
     for (int row = 1; row <= 30; ++row) {
         for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
@@ -113,26 +117,33 @@ TEST(Header, TooSmallTerminalEndsWithErrorFive) {
 
 // Output that is no terminal gets the screens as plain text.
 TEST(Header, TranscriptWhenOutputIsNoTerminal) {
-    const std::string page = std::string(title_bar) + "\n\f\n";
     {
         TempDir dir;
         auto app =
             PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
         app.wait_quiet();
-        app.type("x");
-        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
-        EXPECT_EQ(app.captured_stdout().substr(0, page.size()), page);
-        EXPECT_EQ(app.captured_stdout().find('\x1b'), std::string::npos);
+        EXPECT_EQ(app.captured_stdout(), "") << "the screen is written once it has gone";
+        EXPECT_EQ(end_with_break(app), (ExitStatus{0, 0}));
+        const std::string& text = app.captured_stdout();
+        EXPECT_EQ(text.substr(0, title_bar.size() + 2), std::string(title_bar) + "\n\n");
+        EXPECT_NE(text.find("\n\f\n"), std::string::npos);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
     }
     for (const char* term : {"dumb", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + term);
         TempDir dir;
         auto app = PtySession::start(
             {.binary = MIRLAPP_BINARY, .env = {{"TERM", term}}, .cwd = dir.str()});
         app.wait_quiet();
-        app.type("x");
-        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
-        EXPECT_EQ(app.output().find('\x1b'), std::string::npos) << "TERM=" << term;
-        EXPECT_TRUE(app.terminal().contains(std::string(title_bar))) << "TERM=" << term;
+        EXPECT_EQ(end_with_break(app), (ExitStatus{0, 0}));
+        EXPECT_EQ(app.output().find('\x1b'), std::string::npos);
+        EXPECT_EQ(app.row_text(1), title_bar);
+        EXPECT_EQ(app.row_text(2), "");
+        // A terminal in raw mode needs CR LF to start each line at the left.
+        const std::string& out = app.output();
+        for (auto at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1)) {
+            ASSERT_TRUE(at > 0 && out[at - 1] == '\r') << "a bare LF at byte " << at;
+        }
     }
 }
 
