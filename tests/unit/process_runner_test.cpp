@@ -85,23 +85,23 @@ TEST(ProcessRunner, TheChildStartsWithDefaultSignalsAndCtrlCIsNotTheProgramsMean
     sigset_t old_mask;
     sigprocmask(SIG_BLOCK, &usr1, &old_mask);
 
+    // Read by the child itself: a shell in between may block signals of its own.
+    const RunOutcome status = run("/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"});
     const ScriptDirectory scripts;
-    const std::string path = scripts.script("status.sh", "grep -E '^Sig(Blk|Ign)' /proc/$$/status\n"
-                                                         "kill -INT $PPID\n"
-                                                         "echo survived\n");
-    const RunOutcome outcome = run(path, {});
+    const RunOutcome interrupted =
+        run(scripts.script("interrupt.sh", "kill -INT $PPID\necho survived\n"), {});
 
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     sigaction(SIGPIPE, &old_pipe, nullptr);
     // Bit n-1 stands for signal n; from 32 on they are the C library's own.
     const auto standard_signals = [&](std::string_view name) {
-        const std::size_t at = outcome.output.find(name);
+        const std::size_t at = status.output.find(name);
         EXPECT_NE(at, std::string::npos) << name;
-        return std::stoull(outcome.output.substr(at + name.size()), nullptr, 16) & 0x7FFFFFFFU;
+        return std::stoull(status.output.substr(at + name.size()), nullptr, 16) & 0x7FFFFFFFU;
     };
     EXPECT_EQ(standard_signals("SigBlk:\t"), 0U);
     EXPECT_EQ(standard_signals("SigIgn:\t"), 0U);
-    EXPECT_TRUE(outcome.output.ends_with("survived\r\n"));
+    EXPECT_EQ(interrupted.output, "survived\r\n");
     struct sigaction interrupt {};
     sigaction(SIGINT, nullptr, &interrupt);
     EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
