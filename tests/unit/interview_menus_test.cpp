@@ -107,45 +107,60 @@ TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
 // Every menu asks again after a number that is not on it; all but the modem
 // menu answer under the prompt and leave the menu on the screen.
 TEST(Menus, NumbersNotOnTheMenuAreAnsweredUnderThePrompt) {
-    struct Case {
+    struct Menu {
         Question question;
         std::string_view before; // keys that lead to the menu
-        std::string_view number;
         int prompt_row;
-        std::string_view title; // on line 3, still there afterwards
+        std::string_view title; // on line 3
+        int first_item_row;
+        std::string_view first_item;
         std::string_view message;
     };
+    const Menu system{ask_system,
+                      "",
+                      13,
+                      "Please choose the computer system that the BBS is running on:",
+                      5,
+                      "1.  Comodore 64/128                     8.  Apple Macintosh",
+                      "Please choose a number between 1 and 14"};
+    const Menu uart{ask_uart,
+                    "",
+                    10,
+                    "Please pick the UART Settings that apply to your board:",
+                    5,
+                    "1.  7 - 1 - Odd Parity",
+                    "Please select a number between 1 and 3"};
+    const Menu lines{ask_lines,
+                     "y\r",
+                     14,
+                     "Is your BBS a multi-node BBS? y",
+                     7,
+                     "1.  2-3 lines",
+                     "Please enter a number between 1 to 6"};
+    struct Case {
+        const Menu& menu;
+        std::string_view number;
+    };
     const Case cases[] = {
-        {ask_system, "", "0", 13, "Please choose the computer system that the BBS is running on:",
-         "Please choose a number between 1 and 14"},
-        {ask_system, "", "15", 13, "Please choose the computer system that the BBS is running on:",
-         "Please choose a number between 1 and 14"},
-        {ask_system, "", "-1", 13, "Please choose the computer system that the BBS is running on:",
-         "Please choose a number between 1 and 14"},
-        {ask_system, "", "", 13, "Please choose the computer system that the BBS is running on:",
-         "Please choose a number between 1 and 14"},
-        {ask_uart, "", "4", 10, "Please pick the UART Settings that apply to your board:",
-         "Please select a number between 1 and 3"},
-        {ask_uart, "", "0", 10, "Please pick the UART Settings that apply to your board:",
-         "Please select a number between 1 and 3"},
-        {ask_lines, "y\r", "7", 14, "Is your BBS a multi-node BBS? y",
-         "Please enter a number between 1 to 6"},
-        {ask_lines, "y\r", "0", 14, "Is your BBS a multi-node BBS? y",
-         "Please enter a number between 1 to 6"},
+        {system, "0"}, {system, "15"}, {system, "-1"}, {system, ""}, {uart, "4"},
+        {uart, "0"},   {uart, "-3"},   {lines, "7"},   {lines, "0"},
     };
     for (const Case& c : cases) {
+        const Menu& menu = c.menu;
+        SCOPED_TRACE(std::string(menu.message) + " after \"" + std::string(c.number) + "\"");
         TestConsole tc;
-        show(tc, c.question, std::string(c.before) + std::string(c.number) + "\r");
-        const int row = c.prompt_row;
-        EXPECT_EQ(trimmed_row(tc, 3), c.title) << c.message;
+        show(tc, menu.question, std::string(menu.before) + std::string(c.number) + "\r");
+        EXPECT_EQ(trimmed_row(tc, 3), menu.title);
+        EXPECT_EQ(trimmed_row(tc, menu.first_item_row), menu.first_item) << "menu still shown";
+        const int row = menu.prompt_row;
         EXPECT_EQ(tc.row_text(row).substr(0, 12 + c.number.size()),
                   "Selection:  " + std::string(c.number));
         EXPECT_EQ(trimmed_row(tc, row + 1), "");
-        EXPECT_EQ(trimmed_row(tc, row + 2), c.message);
-        EXPECT_TRUE(all_in_colour(tc, row + 2, 1, static_cast<int>(c.message.size()), 15));
+        EXPECT_TRUE(line_is(tc, row + 2, menu.message, 15));
         EXPECT_EQ(trimmed_row(tc, row + 3), "");
-        EXPECT_EQ(trimmed_row(tc, row + 4), "Selection:");
-        EXPECT_EQ(tc.screen().cursor_row, row + 4) << c.message << " " << c.number;
+        EXPECT_TRUE(line_is(tc, row + 4, "Selection:  ", 15));
+        EXPECT_EQ(tc.screen().cursor_row, row + 4);
+        EXPECT_EQ(tc.screen().cursor_column, 13);
         EXPECT_EQ(tc.keys.pauses, 0);
     }
 }
