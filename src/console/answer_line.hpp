@@ -8,6 +8,7 @@
 #include "console/text_screen.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
