@@ -71,6 +71,9 @@ void TerminalRenderer::present(const VideoFrame& frame, std::string& out) {
 }
 
 void TerminalRenderer::repaint(std::string& out) {
+    if (!drawn_) {
+        return;
+    }
     clear(out);
     const VideoFrame frame = last_;
     draw(frame, out);
@@ -107,6 +110,7 @@ void TerminalRenderer::clear(std::string& out) {
 
 void TerminalRenderer::draw(const VideoFrame& frame, std::string& out) {
     released_ = false;
+    drawn_ = true;
     if (!frame.cursor_visible && cursor_visible_ != false) {
         out += "\x1b[?25l";
         cursor_visible_ = false;

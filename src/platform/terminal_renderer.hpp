@@ -25,7 +25,8 @@ class TerminalRenderer {
     void reset(std::string& out);
     // Makes the terminal show `frame`.
     void present(const VideoFrame& frame, std::string& out);
-    // Clears the terminal and draws the last frame again in full.
+    // Clears the terminal and draws the last frame again in full; nothing
+    // before the terminal was first drawn on.
     void repaint(std::string& out);
     // Cursor visible in its default shape where the frame had it, scrolling
     // region and attributes reset. Nothing the second time, nor before the
@@ -64,6 +65,7 @@ class TerminalRenderer {
     std::optional<bool> cursor_visible_;
     std::optional<CursorShape> cursor_shape_;
     VideoFrame last_;
+    bool drawn_ = false;
     bool released_ = true;
 };
 

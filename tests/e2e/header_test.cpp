@@ -101,6 +101,30 @@ TEST(Header, NothingIsDrawnOutsideTheTopLeft80x25) {
     }
 }
 
+// A window made smaller loses part of the picture; made large again, it
+// gets all of it back.
+TEST(Header, ResizedTerminalIsRepainted) {
+    TempDir dir;
+    auto app = start_in(dir, {.env = {{"COLORTERM", "truecolor"}}});
+    const std::string before = app.screen_text();
+    app.resize(60, 10);
+    app.wait_quiet();
+    EXPECT_EQ(app.row_text(1), title_bar.substr(0, 60));
+    app.resize(100, 30);
+    app.wait_for_text("sysop crew");
+    app.wait_quiet();
+    EXPECT_EQ(app.row_text(1), title_bar);
+    std::string after;
+    for (int row = 1; row <= 25; ++row) {
+        const std::string number = std::to_string(row);
+        after += std::string(3 - number.size(), ' ') + number + " |" + app.row_text(row) + '\n';
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(app.cell(1, 80).bg, 1);
+    EXPECT_EQ(app.cell(1, 81).bg, default_colour);
+    end_with_break(app);
+}
+
 TEST(Header, TooSmallTerminalEndsWithErrorFive) {
     TempDir dir;
     auto app = PtySession::start({.binary = MIRLAPP_BINARY,

@@ -298,6 +298,7 @@ TEST(TerminalRenderer, ReleaseGivesTheTerminalBackOnce) {
     EXPECT_EQ(sent, "");
     platform::TerminalRenderer untouched(ansi16);
     untouched.release(sent);
+    untouched.repaint(sent);
     EXPECT_EQ(sent, "") << "a terminal never drawn on is left alone";
 }
 

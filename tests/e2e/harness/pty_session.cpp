@@ -219,6 +219,16 @@ void PtySession::type(std::string_view bytes) {
     }
 }
 
+void PtySession::resize(int columns, int lines) {
+    terminal_->resize(columns, lines);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(lines);
+    if (::ioctl(master_, TIOCSWINSZ, &size) != 0) {
+        fail("cannot resize the terminal");
+    }
+}
+
 void PtySession::write_input(std::string_view bytes) {
     if (input_ < 0) {
         fail("standard input is not a pipe");

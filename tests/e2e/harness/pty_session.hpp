@@ -60,6 +60,8 @@ class PtySession {
 
     // Bytes as typed at the terminal.
     void type(std::string_view bytes);
+    // Gives the terminal a new size, which sends the program SIGWINCH.
+    void resize(int columns, int lines);
     // For Input::pipe: more bytes, and the end of the input.
     void write_input(std::string_view bytes);
     void close_input();

@@ -113,6 +113,13 @@ class VirtualTerminal {
 
     void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
+    // As a terminal window does: what lies beyond the new size is lost.
+    void resize(int columns, int lines) {
+        vterm_set_size(vt_, lines, columns);
+        columns_ = columns;
+        lines_ = lines;
+    }
+
     // Where the terminal's answers to queries (DSR, DA) go.
     void on_answer(std::function<void(std::string_view)> answer) { answer_ = std::move(answer); }
 
