@@ -1,0 +1,201 @@
+#include "pty_session.hpp"
+#include "temp_dir.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mirl::e2e {
+namespace {
+
+constexpr std::string_view title = "MIRLList Application Generator";
+constexpr std::string_view hit_any_key = "Hit any key to return to system";
+
+// The harness makes the program a session leader, whose process group the
+// system counts as orphaned: there a stop signal is thrown away. To be
+// stopped for real, the program runs as a job under this test binary started
+// with MIRL_E2E_JOB naming it, which plays the job-control shell: the program
+// gets a process group of its own in front at the terminal, its pid goes into
+// job.pid, its stops and continues into job.events, and its end is this
+// process's end.
+[[noreturn]] void play_job_shell(const char* program) {
+    const std::string path = program;
+    ::unsetenv("MIRL_E2E_JOB");
+    const pid_t job = ::fork();
+    if (job == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(STDIN_FILENO, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::execl(path.c_str(), path.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::setpgid(job, job);
+    std::ofstream("job.pid") << job << '\n';
+    for (;;) {
+        int status = 0;
+        if (::waitpid(job, &status, WUNTRACED | WCONTINUED) != job) {
+            continue;
+        }
+        if (WIFSTOPPED(status)) {
+            std::ofstream("job.events", std::ios::app) << "stopped " << WSTOPSIG(status) << '\n';
+        } else if (WIFCONTINUED(status)) {
+            std::ofstream("job.events", std::ios::app) << "continued\n";
+        } else if (WIFEXITED(status)) {
+            ::_exit(WEXITSTATUS(status));
+        } else {
+            ::signal(WTERMSIG(status), SIG_DFL);
+            ::kill(::getpid(), WTERMSIG(status));
+            ::_exit(128 + WTERMSIG(status));
+        }
+    }
+}
+
+[[maybe_unused]] const bool job_shell = [] {
+    if (const char* program = std::getenv("MIRL_E2E_JOB")) {
+        play_job_shell(program);
+    }
+    return false;
+}();
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
+    if (options.binary.empty()) {
+        options.binary = MIRLAPP_BINARY;
+    }
+    options.cwd = dir.str();
+    auto app = PtySession::start(options);
+    app.wait_for_text(title);
+    app.wait_quiet();
+    return app;
+}
+
+// Ends whatever the program waits for at its first answer or key: Ctrl-C,
+// then any key under "Hit any key to return to system".
+ExitStatus finish(PtySession& app) {
+    return app.type_until_exit("\x03");
+}
+
+// Keeps reading the program's output until `done` holds.
+template <typename Condition>
+void wait_until(PtySession& app, Condition done, std::string_view what) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited in vain for " << what;
+        app.wait_quiet(20ms);
+    }
+}
+
+// The line of the screen holding `text`, or 0.
+int row_of(const PtySession& app, std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (app.row_text(row).find(text) != std::string::npos) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+const std::regex
+    report_line("Path/File access error in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}");
+
+TEST(Endings, TerminationSignalsGiveTheTerminalBackAndKillTheProgram) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        auto app = start_in(dir);
+        ::kill(app.pid(), signal);
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "MIRL_APP.TXT"));
+    }
+}
+
+TEST(Endings, AFatalErrorAtTheTerminalReportsAndWaitsForAKey) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str()});
+    app.wait_for_text(hit_any_key);
+    const int report = row_of(app, "Path/File access error");
+    ASSERT_GT(report, 0) << app.screen_text();
+    EXPECT_TRUE(std::regex_match(app.row_text(report), report_line)) << app.screen_text();
+    EXPECT_EQ(app.row_text(report + 1), "");
+    EXPECT_EQ(app.row_text(report + 2), hit_any_key);
+    EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "the wait is raw";
+
+    EXPECT_EQ(app.type_until_exit("x"), (ExitStatus{75, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.row_text(report + 2), hit_any_key) << "the last screen stays";
+    EXPECT_EQ(app.row_text(report + 3), "") << "the key is not echoed";
+    EXPECT_TRUE(app.cursor().visible);
+}
+
+TEST(Endings, AFatalErrorWithOutputRedirectedReportsWithoutWaiting) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    auto app =
+        PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{75, 0}));
+    const std::string& out = app.captured_stdout();
+    EXPECT_TRUE(std::regex_search(out, report_line)) << out;
+    EXPECT_EQ(out.find(hit_any_key), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+    TempDir dir;
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    auto app = start_in(dir, {.binary = self, .env = {{"MIRL_E2E_JOB", MIRLAPP_BINARY}}});
+    wait_until(
+        app, [&] { return dir.read("job.pid").ends_with('\n'); }, "job.pid");
+    const pid_t job = std::stoi(dir.read("job.pid"));
+    const auto has_event = [&](std::string event) {
+        return [&dir, event] { return dir.read("job.events").find(event) != std::string::npos; };
+    };
+
+    ::kill(job, SIGTSTP);
+    wait_until(app, has_event("stopped " + std::to_string(SIGTSTP)), "the stop");
+    app.wait_quiet();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_TRUE(app.cursor().visible);
+
+    ::kill(job, SIGCONT);
+    wait_until(app, has_event("continued"), "the continue");
+    app.wait_quiet();
+    EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "raw again";
+    EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+
+    EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+TEST(Endings, AStopFromOutsideIsFollowedByARepaint) {
+    TempDir dir;
+    auto app = start_in(dir);
+    const std::size_t before = app.output().size();
+    ::kill(app.pid(), SIGSTOP);
+    ::kill(app.pid(), SIGCONT);
+    // Someone else may have drawn on the terminal meanwhile: all is sent again.
+    wait_until(
+        app, [&] { return app.output().find(title, before) != std::string::npos; }, "the repaint");
+    EXPECT_EQ(app.row_text(1).substr(0, title.size()), title);
+    EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+} // namespace
+} // namespace mirl::e2e
