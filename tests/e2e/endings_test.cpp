@@ -16,6 +16,14 @@ namespace {
 
 constexpr std::string_view title = "MIRLList Application Generator";
 constexpr std::string_view hit_any_key = "Hit any key to return to system";
+constexpr std::string_view first_prompt = "Name of BBS      :  ";
+constexpr int first_prompt_row = 13;
+
+// A whole application, answer by answer, up to the review's question.
+constexpr std::string_view all_answers = "Harbor Light BBS\r312\r555\r0147\rSam Example\r"
+                                         "9\r!!!!\r????\rHome-grown door system\r"
+                                         "y\r3\r11\ry\r1\r"
+                                         "Adult section: none\r\r\r\r\r";
 
 // The harness makes the program a session leader, whose process group the
 // system counts as orphaned: there a stop signal is thrown away. To be
@@ -108,6 +116,69 @@ int row_of(const PtySession& app, std::string_view text) {
 
 const std::regex
     report_line("Path/File access error in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}");
+
+TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
+    struct Case {
+        const char* name;
+        void (*act)(PtySession&);
+        std::string_view line; // stands on the last screen
+    };
+    const Case cases[] = {
+        {"normal end",
+         [](PtySession& app) {
+             app.type(all_answers);
+             app.type("y\r");
+         },
+         "Your application form for the MIRLList has been saved under the name"},
+        // Ctrl-C with the cursor inside the typed text: *Break* after all of it.
+        {"Ctrl-C",
+         [](PtySession& app) {
+             app.type("hello\x1b[D\x1b[D");
+             app.wait_quiet();
+             app.type("\x03");
+             app.wait_for_text(hit_any_key);
+             EXPECT_EQ(app.row_text(first_prompt_row), std::string(first_prompt) + "hello*Break*");
+             EXPECT_EQ(app.row_text(first_prompt_row + 1), hit_any_key);
+         },
+         "hello*Break*"},
+        {"SIGINT from outside",
+         [](PtySession& app) {
+             ::kill(app.pid(), SIGINT);
+             app.wait_for_text(hit_any_key);
+             EXPECT_EQ(app.row_text(first_prompt_row), std::string(first_prompt) + "*Break*");
+             EXPECT_EQ(app.row_text(first_prompt_row + 1), hit_any_key);
+         },
+         "*Break*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto app = start_in(dir);
+        app.wait_for_text("Name of BBS      :");
+        app.wait_quiet();
+        c.act(app);
+        EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_GT(row_of(app, c.line), 0) << app.screen_text();
+    }
+}
+
+// Standard input a pipe that runs dry at the first answer: the report stands
+// on the screen and the program does not wait for a key.
+TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {
+    TempDir dir;
+    auto app = start_in(dir, {.input_from = Input::pipe, .input = "Harbor"});
+    app.close_input();
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{62, 0}));
+    EXPECT_TRUE(std::regex_match(
+        app.row_text(first_prompt_row + 1),
+        std::regex("Input past end of file in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << app.screen_text();
+    EXPECT_EQ(app.row_text(first_prompt_row), std::string(first_prompt) + "Harbor");
+    EXPECT_EQ(row_of(app, hit_any_key), 0);
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
 
 TEST(Endings, TerminationSignalsGiveTheTerminalBackAndKillTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
