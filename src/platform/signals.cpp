@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <unistd.h>
 
 namespace mirl::platform {
@@ -130,7 +129,7 @@ void call(const std::function<void()>& hook) {
 std::array<int, 2> wake_pipe() {
     std::array<int, 2> fds{-1, -1};
     if (::pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "signal wake pipe");
+        throw std::runtime_error("no pipe for the signal watch");
     }
     return fds;
 }

@@ -31,7 +31,7 @@ struct SignalHooks {
 class PosixSignalWatch : public SignalWatch {
   public:
     // `modes` belongs to the terminal on `input_fd`; `output_fd` is where
-    // the screen is drawn. std::system_error when the wake pipe cannot be made.
+    // the screen is drawn. std::runtime_error when the wake pipe cannot be made.
     PosixSignalWatch(int input_fd, const TerminalModes& modes, int output_fd, SignalHooks hooks);
     ~PosixSignalWatch() override;
     PosixSignalWatch(const PosixSignalWatch&) = delete;

@@ -180,6 +180,34 @@ TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+// With no descriptor to spare for the signal watch's pipe the program cannot
+// be set up: the start-up failure's message between two line ends, status 1.
+TEST(Endings, AProgramThatCannotBeSetUpEndsWithAStartUpFailure) {
+    if (sanitized) {
+        GTEST_SKIP() << "the sanitizers need descriptors of their own to check the unwinding";
+    }
+    TempDir dir;
+    auto app =
+        PtySession::start({.binary = "/bin/sh",
+                           .arguments = {"-c", std::string("ulimit -n 4; exec ") + MIRLAPP_BINARY},
+                           .cwd = dir.str()});
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{1, 0}));
+    EXPECT_EQ(app.row_text(1), "");
+    EXPECT_EQ(app.row_text(2), "Out of memory");
+    EXPECT_EQ(app.cursor().row, 3);
+    EXPECT_EQ(app.cursor().column, 1);
+    EXPECT_EQ(app.output().find(hit_any_key), std::string::npos);
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
 TEST(Endings, TerminationSignalsGiveTheTerminalBackAndKillTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
