@@ -195,10 +195,12 @@ TEST(Endings, AProgramThatCannotBeSetUpEndsWithAStartUpFailure) {
         GTEST_SKIP() << "the sanitizers need descriptors of their own to check the unwinding";
     }
     TempDir dir;
+    // Descriptors the test run left open are closed first, so that only
+    // standard input, output and error and one free descriptor remain.
+    const std::string command = std::string("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ") +
+                                "ulimit -n 4; exec " + MIRLAPP_BINARY;
     auto app =
-        PtySession::start({.binary = "/bin/sh",
-                           .arguments = {"-c", std::string("ulimit -n 4; exec ") + MIRLAPP_BINARY},
-                           .cwd = dir.str()});
+        PtySession::start({.binary = "/bin/sh", .arguments = {"-c", command}, .cwd = dir.str()});
     EXPECT_EQ(app.wait_exit(), (ExitStatus{1, 0}));
     EXPECT_EQ(app.row_text(1), "");
     EXPECT_EQ(app.row_text(2), "Out of memory");
