@@ -131,15 +131,13 @@ void run_line(std::string_view line, const Output& output) {
 } // namespace
 
 void run_builtin_interpreter(const std::vector<std::string>& arguments, const Output& output) {
-    if (arguments.empty()) {
+    // Without "/C" the PC's interpreter waits at its prompt for commands;
+    // this one has no prompt and ends at once.
+    if (arguments.empty() || arguments.front().size() < 2 ||
+        !same_letters(std::string_view(arguments.front()).substr(0, 2), "/C")) {
         return;
     }
-    const std::string_view text = arguments.front();
-    if (text.size() >= 2 && same_letters(text.substr(0, 2), "/C")) {
-        run_line(text.substr(2), output);
-    } else {
-        output(bad_command);
-    }
+    run_line(std::string_view(arguments.front()).substr(2), output);
 }
 
 } // namespace mirl::platform

@@ -80,6 +80,7 @@ TEST(BuiltinInterpreter, CarriesOutTypeDelAndTheNulRedirection) {
 
 TEST(BuiltinInterpreter, WithoutACommandDoesNothing) {
     EXPECT_EQ(run({}), "");
+    EXPECT_EQ(run({"DIR"}), "");
 }
 
 } // namespace
