@@ -30,11 +30,11 @@ void run_command(Console& console, std::string_view command_line) {
     if (command_line.size() > longest_command_line) {
         raise_run_time_error(5);
     }
-    // The whole of "/C" and the line is one argument, as the interpreter gets
-    // it on the PC; with no line the interpreter starts with no command.
+    // "/C" and the line, kept whole as one argument, the way an interpreter
+    // started without a shell reads them; with no line it gets no command.
     std::vector<std::string> arguments;
     if (!command_line.empty()) {
-        arguments.push_back("/C " + std::string(command_line));
+        arguments = {"/C", std::string(command_line)};
     }
     const std::optional<std::string> interpreter = find_comspec(environ);
 

@@ -11,6 +11,7 @@ void reset_display(Console& console) {
         raise_run_time_error(5);
     }
     console.screen.reset();
+    console.display_taken = true;
     console.sync();
 }
 
@@ -19,8 +20,8 @@ void pause(Console& console, int seconds) {
     using std::chrono::milliseconds;
     const bool unlimited = seconds <= 0 || seconds >= 131072;
     // Without a limit only a key ends the pause; a day stands in for "forever".
-    const milliseconds limit = unlimited ? milliseconds{24 * 3600 * 1000}
-                                         : milliseconds{1000LL * seconds};
+    const milliseconds limit =
+        unlimited ? milliseconds{24 * 3600 * 1000} : milliseconds{1000LL * seconds};
     console.keys.wait_for_new_key(limit);
 }
 

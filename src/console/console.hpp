@@ -26,9 +26,15 @@ struct Console {
     // Standard input and output are both the terminal.
     bool console_is_terminal = false;
     OpenFiles* open_files = nullptr;
+    // Set by reset_display: until then the output is not the program's to
+    // draw on, and what the operating system writes goes out as plain text.
+    bool display_taken = false;
 
     // A sync point: the display shows the screen as it stands.
     void sync() {
+        if (!display_taken) {
+            return;
+        }
         display.present(screen.frame());
         screen.scroll = {};
     }

@@ -4,10 +4,16 @@
 
 namespace mirl {
 
-void end_program() { throw ProgramEnding{EndingKind::normal}; }
+void end_program() {
+    throw ProgramEnding{EndingKind::normal};
+}
 
-void break_program() { throw ProgramEnding{EndingKind::brk}; }
+void break_program() {
+    throw ProgramEnding{EndingKind::brk};
+}
 
-void fatal_error(int number) { raise_run_time_error(number); }
+void fatal_error(int number) {
+    raise_run_time_error(number);
+}
 
 } // namespace mirl

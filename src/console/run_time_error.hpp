@@ -8,7 +8,7 @@
 namespace mirl {
 
 struct RunTimeError {
-    int number;                // 1..255
+    int number;                 // 1..255
     std::uint32_t code_address; // upper 16 bits segment, lower 16 bits offset
 };
 

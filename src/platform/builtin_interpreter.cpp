@@ -133,11 +133,10 @@ void run_line(std::string_view line, const Output& output) {
 void run_builtin_interpreter(const std::vector<std::string>& arguments, const Output& output) {
     // Without "/C" the PC's interpreter waits at its prompt for commands;
     // this one has no prompt and ends at once.
-    if (arguments.empty() || arguments.front().size() < 2 ||
-        !same_letters(std::string_view(arguments.front()).substr(0, 2), "/C")) {
+    if (arguments.size() != 2 || !same_letters(arguments[0], "/C")) {
         return;
     }
-    run_line(std::string_view(arguments.front()).substr(2), output);
+    run_line(arguments[1], output);
 }
 
 } // namespace mirl::platform

@@ -4,6 +4,8 @@
 
 #include "platform/video_frame.hpp"
 
+#include <string_view>
+
 namespace mirl::platform {
 
 class Display {
@@ -24,6 +26,11 @@ class Display {
     // Draws the last presented frame again in full, now (after SIGWINCH or
     // SIGCONT, or when something else may have drawn on the terminal).
     virtual void repaint() = 0;
+
+    // Text written through the operating system while the program has not
+    // drawn on the output (a report at start-up): it goes out as it is, at
+    // the cursor, with only printable ASCII, CR and LF passed.
+    virtual void write_plain(std::string_view text) = 0;
 
     // Gives the terminal back in its default state: cursor visible with its
     // default shape, scrolling region and attributes reset. The picture

@@ -26,6 +26,26 @@ TerminalSize terminal_size(int fd) {
     return {size.ws_col, size.ws_row};
 }
 
+// The keys may have put the terminal into raw mode, where a bare LF does not
+// return the carriage.
+std::string_view line_end(int fd) {
+    return ::isatty(fd) == 1 ? "\r\n" : "\n";
+}
+
+// What a plain text may carry to the output: no byte of it acts as a
+// control code there but the line ends.
+std::string printable(std::string_view text, std::string_view line_end) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += line_end;
+        } else if (c >= ' ' && c <= '~') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool too_small(TerminalSize size) {
     return size.columns > 0 && size.lines > 0 &&
            (size.columns < frame_columns || size.lines < frame_lines);
@@ -45,7 +65,8 @@ class TerminalDisplay : public Display {
             const std::string message = "mirlapp: the terminal is " + std::to_string(size.columns) +
                                         'x' + std::to_string(size.lines) + "; it needs at least " +
                                         std::to_string(frame_columns) + 'x' +
-                                        std::to_string(frame_lines) + '\n';
+                                        std::to_string(frame_lines) +
+                                        std::string(line_end(STDERR_FILENO));
             write_all(STDERR_FILENO, message);
             return false;
         }
@@ -60,6 +81,8 @@ class TerminalDisplay : public Display {
     }
 
     void beep() override { write_all(fd_, "\a"); }
+
+    void write_plain(std::string_view text) override { write_all(fd_, printable(text, "\r\n")); }
 
     // A terminal that has become too small gets what fits of the picture.
     void repaint() override {
@@ -87,7 +110,7 @@ class TerminalDisplay : public Display {
 
 class TranscriptDisplay : public Display {
   public:
-    explicit TranscriptDisplay(int fd) : fd_(fd), transcript_(::isatty(fd) == 1 ? "\r\n" : "\n") {}
+    explicit TranscriptDisplay(int fd) : fd_(fd), transcript_(line_end(fd)) {}
     ~TranscriptDisplay() override { release(); }
     TranscriptDisplay(const TranscriptDisplay&) = delete;
     TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
@@ -104,6 +127,9 @@ class TranscriptDisplay : public Display {
     // A bell is a control code: the record stays plain text.
     void beep() override {}
     void repaint() override {}
+    void write_plain(std::string_view text) override {
+        write_all(fd_, printable(text, line_end(fd_)));
+    }
     void release() override {
         transcript_.finish(buffer_);
         flush();

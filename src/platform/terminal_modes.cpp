@@ -8,15 +8,17 @@ TerminalModes::TerminalModes(int fd) : fd_(fd) {
     saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
 }
 
-TerminalModes::~TerminalModes() { restore(); }
+TerminalModes::~TerminalModes() {
+    restore();
+}
 
 void TerminalModes::enter_raw() {
     if (!saved_) {
         return;
     }
     termios raw = original_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON |
-                                          IXOFF);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_cflag |= CS8;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);

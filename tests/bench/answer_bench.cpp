@@ -63,6 +63,7 @@ class MeasuredTerminal : public platform::Display {
     }
     void beep() override { ++presents.back(); } // the BEL byte
     void repaint() override {}
+    void write_plain(std::string_view) override {}
     void release() override {}
 
   private:

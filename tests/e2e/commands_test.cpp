@@ -66,14 +66,14 @@ TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 17);
 }
 
-// The interpreter gets "/C" and the command line as one argument and the
+// The interpreter gets "/C" and the command line, kept whole, and the
 // terminal in its own modes; what it prints stands at the cursor, line by
 // line, and the program goes on below it.
 TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
     TempDir dir;
     const fs::path script = dir.path() / "command.sh";
     std::ofstream(script) << "#!/bin/sh\n"
-                             "echo \"$# argument: [$1]\"\n"
+                             "echo \"$# arguments: [$1] [$2]\"\n"
                              "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo "
                              "-e -echo | tr '\\n' ' '\n"
                              "echo\n"
@@ -84,7 +84,7 @@ TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
     app.wait_quiet();
 
     EXPECT_EQ(app.row_text(1).substr(0, 30), "MIRLList Application Generator");
-    EXPECT_EQ(app.row_text(3), "1 argument: [/C TYPE MIRL_APP.TXT]") << app.screen_text();
+    EXPECT_EQ(app.row_text(3), "2 arguments: [/C] [TYPE MIRL_APP.TXT]") << app.screen_text();
     EXPECT_EQ(app.row_text(4), "icanon echo");
     EXPECT_EQ(app.row_text(5), "on standard error");
     EXPECT_EQ(app.row_text(6), "");

@@ -224,23 +224,30 @@ TEST(Endings, TerminationSignalsGiveTheTerminalBackAndKillTheProgram) {
     }
 }
 
+// A failure at start-up comes before the display reset: what the terminal
+// showed stays, and the report follows at its cursor.
 TEST(Endings, AFatalErrorAtTheTerminalReportsAndWaitsForAKey) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
-    auto app = PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str()});
+    const std::string command = std::string("printf 'C:\\> mirlapp\\r\\n'; exec ") + MIRLAPP_BINARY;
+    auto app =
+        PtySession::start({.binary = "/bin/sh", .arguments = {"-c", command}, .cwd = dir.str()});
     app.wait_for_text(hit_any_key);
-    const int report = row_of(app, "Path/File access error");
-    ASSERT_GT(report, 0) << app.screen_text();
-    EXPECT_TRUE(std::regex_match(app.row_text(report), report_line)) << app.screen_text();
-    EXPECT_EQ(app.row_text(report + 1), "");
-    EXPECT_EQ(app.row_text(report + 2), hit_any_key);
+    EXPECT_EQ(app.row_text(1), "C:\\> mirlapp") << app.screen_text();
+    EXPECT_EQ(app.row_text(2), "");
+    EXPECT_TRUE(std::regex_match(app.row_text(3), report_line)) << app.screen_text();
+    EXPECT_EQ(app.row_text(4), "");
+    EXPECT_EQ(app.row_text(5), hit_any_key);
     EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "the wait is raw";
 
     EXPECT_EQ(app.type_until_exit("x"), (ExitStatus{75, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
-    EXPECT_EQ(app.row_text(report + 2), hit_any_key) << "the last screen stays";
-    EXPECT_EQ(app.row_text(report + 3), "") << "the key is not echoed";
+    EXPECT_EQ(app.row_text(5), hit_any_key) << "the last screen stays";
+    EXPECT_EQ(app.row_text(6), "") << "the key is not echoed";
+    EXPECT_EQ(app.cursor().row, 6);
+    EXPECT_EQ(app.cursor().column, 1);
     EXPECT_TRUE(app.cursor().visible);
+    EXPECT_EQ(app.output().find("\x1b[2J"), std::string::npos) << "nothing was cleared";
 }
 
 TEST(Endings, AFatalErrorWithOutputRedirectedReportsWithoutWaiting) {

@@ -73,7 +73,7 @@ TEST(BuiltinInterpreter, CarriesOutTypeDelAndTheNulRedirection) {
                 line.replace(at, 3, name);
             }
         }
-        EXPECT_EQ(run({"/C " + line}), c.output) << c.line;
+        EXPECT_EQ(run({"/C", line}), c.output) << c.line;
         EXPECT_EQ(fs::exists(directory.file()), c.file_left) << c.line;
     }
 }

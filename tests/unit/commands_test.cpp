@@ -76,7 +76,7 @@ TEST(RunCommand, RunsUpTo124CharactersAndRefuses125BeforeAnything) {
     ASSERT_EQ(longest.size(), 124U);
     EXPECT_EQ(error_of(t, longest), std::nullopt);
     ASSERT_EQ(t.processes.calls.size(), 1U);
-    EXPECT_EQ(t.processes.calls[0].arguments, std::vector<std::string>{"/C " + longest});
+    EXPECT_EQ(t.processes.calls[0].arguments, (std::vector<std::string>{"/C", longest}));
 
     TestConsole refused;
     const TextScreen before = refused.console.screen;
@@ -105,7 +105,7 @@ TEST(RunCommand, ChoosesTheInterpreterByTheExactName) {
         ASSERT_EQ(t.processes.calls.size(), 1U);
         EXPECT_EQ(t.processes.calls[0].path, c.path);
         EXPECT_EQ(t.processes.calls[0].arguments,
-                  std::vector<std::string>{"/C DEL MIRL_APP.TXT > NUL"});
+                  (std::vector<std::string>{"/C", "DEL MIRL_APP.TXT > NUL"}));
         // Only a child of its own may have drawn on the terminal.
         EXPECT_EQ(t.display.repaints, c.upper ? 1 : 0);
     }

@@ -74,6 +74,7 @@ struct EndingConsole {
 
     explicit EndingConsole(bool at_terminal) {
         console.screen.reset();
+        console.display_taken = true;
         console.console_is_terminal = at_terminal;
         console.open_files = &files;
         keys.queue = {platform::typed('a'), platform::typed('b')};
@@ -148,6 +149,21 @@ TEST(EndSequence, FatalWithRedirectedStreamsOnlyReports) {
     EXPECT_EQ(t.console.screen.cursor_row, 5);
     EXPECT_EQ(t.log, std::vector<std::string>{"close"});
     EXPECT_TRUE(t.display.released);
+}
+
+// A failure before the display was reset (the file at start-up): the report
+// goes out as plain text where the terminal's cursor stands, and nothing of
+// the screen model is drawn over what the terminal showed.
+TEST(EndSequence, FatalBeforeTheDisplayResetIsPlainText) {
+    EndingConsole t(true);
+    t.console.display_taken = false;
+    EXPECT_EQ(t.end({EndingKind::fatal, disk_full}), 61);
+
+    EXPECT_EQ(t.display.plain, "\r\nDisk full in module DIREVAD  at address 0001:ABCD\r\n"
+                               "\r\nHit any key to return to system\r\n");
+    EXPECT_EQ(t.display.presents, 0);
+    const std::vector<std::string> expected{"close", "wait", "discard", "read"};
+    EXPECT_EQ(t.log, expected);
 }
 
 TEST(EndSequence, BreakFollowsTheTypedTextAndWaitsOnTheNextLine) {

@@ -61,6 +61,7 @@ class RecordingDisplay : public platform::Display {
     int beeps = 0;
     int repaints = 0;
     bool released = false;
+    std::string plain;
     bool reset_ok = true;
 
     bool reset() override { return reset_ok; }
@@ -70,6 +71,7 @@ class RecordingDisplay : public platform::Display {
     }
     void beep() override { ++beeps; }
     void repaint() override { ++repaints; }
+    void write_plain(std::string_view text) override { plain += text; }
     void release() override { released = true; }
 };
 
@@ -112,7 +114,10 @@ struct TestConsole {
     FakeProcesses processes;
     Console console{TextScreen{}, display, keys, processes};
 
-    TestConsole() { console.screen.reset(); }
+    TestConsole() {
+        console.screen.reset();
+        console.display_taken = true;
+    }
 
     TextScreen& screen() { return console.screen; }
     // The characters of screen line `row`, trailing blanks kept.

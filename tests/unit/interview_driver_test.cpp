@@ -113,10 +113,9 @@ class Driver : public ::testing::Test {
         std::vector<std::string> lines;
         for (const FakeProcesses::Call& call : tc.processes.calls) {
             EXPECT_EQ(call.path, interpreter);
-            EXPECT_EQ(call.arguments.size(), 1u);
-            const std::string argument = call.arguments.empty() ? "" : call.arguments[0];
-            EXPECT_TRUE(argument.starts_with("/C ")) << argument;
-            lines.push_back(argument.substr(std::min<std::size_t>(3, argument.size())));
+            EXPECT_EQ(call.arguments.size(), 2u);
+            EXPECT_EQ(call.arguments.empty() ? "" : call.arguments[0], "/C");
+            lines.push_back(call.arguments.size() < 2 ? "" : call.arguments[1]);
         }
         return lines;
     }

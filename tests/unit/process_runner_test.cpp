@@ -58,17 +58,17 @@ TEST(ProcessRunner, PassesArgumentsVerbatimAndCapturesBothOutputs) {
                                                            "echo\n"
                                                            "echo oops >&2\n"
                                                            "exit 3\n");
-    const RunOutcome outcome = run(path, {"/C TYPE  MIRL_APP.TXT > NUL"});
+    const RunOutcome outcome = run(path, {"/C", "TYPE  MIRL_APP.TXT > NUL"});
     EXPECT_EQ(outcome.result, SpawnResult::started);
-    EXPECT_EQ(outcome.output, "[/C TYPE  MIRL_APP.TXT > NUL]\r\noops\r\n");
+    EXPECT_EQ(outcome.output, "[/C][TYPE  MIRL_APP.TXT > NUL]\r\noops\r\n");
 }
 
 TEST(ProcessRunner, AnInterpreterThatCannotStartFails) {
     const ScriptDirectory scripts;
     const std::string not_executable =
         scripts.script("plain.txt", "echo no\n", fs::perms::owner_read);
-    EXPECT_EQ(run("/nonexistent/COMMAND.COM", {"/C TYPE X"}).result, SpawnResult::failed);
-    EXPECT_EQ(run(not_executable, {"/C TYPE X"}).result, SpawnResult::failed);
+    EXPECT_EQ(run("/nonexistent/COMMAND.COM", {"/C", "TYPE X"}).result, SpawnResult::failed);
+    EXPECT_EQ(run(not_executable, {"/C", "TYPE X"}).result, SpawnResult::failed);
     EXPECT_EQ(run("", {}).result, SpawnResult::failed);
 }
 
@@ -111,7 +111,7 @@ TEST(ProcessRunner, TheDefaultInterpreterIsTheBuiltInOne) {
     TerminalModes modes(-1);
     const auto runner = make_process_runner(modes);
     std::string output;
-    EXPECT_EQ(runner->run_default({"/C DIR"}, [&](std::string_view bytes) { output += bytes; }),
+    EXPECT_EQ(runner->run_default({"/C", "DIR"}, [&](std::string_view bytes) { output += bytes; }),
               SpawnResult::started);
     EXPECT_EQ(output, "Bad command or file name\r\n");
 }

@@ -2,7 +2,6 @@
 #include "console/text_screen.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace mirl {
@@ -27,9 +26,13 @@ struct Position {
     int column;
 };
 
-Position cursor(const TextScreen& screen) { return {screen.cursor_row, screen.cursor_column}; }
+Position cursor(const TextScreen& screen) {
+    return {screen.cursor_row, screen.cursor_column};
+}
 
-bool operator==(Position a, Position b) { return a.row == b.row && a.column == b.column; }
+bool operator==(Position a, Position b) {
+    return a.row == b.row && a.column == b.column;
+}
 
 TEST(PrintText, ThirtyAndFiftyFillOneLineWithoutEmptyLine) {
     TextScreen screen = fresh_screen();
