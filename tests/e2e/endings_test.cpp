@@ -180,20 +180,13 @@ TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-constexpr bool sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool sanitized = false;
-#endif
-
 // With no descriptor to spare for the signal watch's pipe the program cannot
 // be set up: the start-up failure's message between two line ends, status 1.
+// Left out of the sanitized build: its checker needs descriptors of its own
+// to look at memory, and ends the program with a false alarm when there are
+// none. The plain build of the test command runs it.
+#ifndef MIRL_SANITIZED
 TEST(Endings, AProgramThatCannotBeSetUpEndsWithAStartUpFailure) {
-    if (sanitized) {
-        GTEST_SKIP() << "the sanitizers need descriptors of their own to check the unwinding";
-    }
     TempDir dir;
     // Descriptors the test run left open are closed first, so that only
     // standard input, output and error and one free descriptor remain.
@@ -209,6 +202,7 @@ TEST(Endings, AProgramThatCannotBeSetUpEndsWithAStartUpFailure) {
     EXPECT_EQ(app.output().find(hit_any_key), std::string::npos);
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
+#endif
 
 TEST(Endings, TerminationSignalsGiveTheTerminalBackAndKillTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
