@@ -1,5 +1,6 @@
 #include "console/answer_input.hpp"
 #include "interview/header.hpp"
+#include "interview/menu_choice.hpp"
 #include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
@@ -27,16 +28,9 @@ void ask_number_of_lines(Console& console, ApplicationAnswers& answers) {
     print_line(console, "Please choose the number of lines that applies to your BBS:");
     print_empty_line(console);
     print_coloured(console, lines_menu);
-    for (;;) {
-        set_colour(console, 15);
-        answers.lines_choice = read_number_answer(console, "Selection:  ");
-        const int choice = answers.lines_choice;
-        if (choice >= 1 && choice <= static_cast<int>(lines_codes.size())) {
-            answers.lines_code = lines_codes[choice - 1];
-            return;
-        }
-        print_notice(console, "Please enter a number between 1 to 6");
-    }
+    set_colour(console, 15);
+    answers.lines_code = lines_codes[ask_menu_item(
+        console, answers.lines_choice, lines_codes.size(), "Please enter a number between 1 to 6")];
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "console/answer_input.hpp"
 #include "interview/description.hpp"
 #include "interview/header.hpp"
+#include "interview/menu_choice.hpp"
 #include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
@@ -36,15 +36,9 @@ void ask_system(Console& console, ApplicationAnswers& answers) {
     print_coloured(console, system_menu);
     print_empty_line(console);
     set_colour(console, 15);
-    for (;;) {
-        answers.system_choice = read_number_answer(console, "Selection:  ");
-        const int choice = answers.system_choice;
-        if (choice >= 1 && choice <= static_cast<int>(system_codes.size())) {
-            answers.system_code = system_codes[choice - 1];
-            break;
-        }
-        print_notice(console, "Please choose a number between 1 and 14");
-    }
+    answers.system_code =
+        system_codes[ask_menu_item(console, answers.system_choice, system_codes.size(),
+                                   "Please choose a number between 1 and 14")];
     if (answers.system_choice == described_system) {
         answers.system_note =
             ask_description(console, "Please describe your system on the line below", "System:  ");

@@ -1,5 +1,5 @@
-#include "console/answer_input.hpp"
 #include "interview/header.hpp"
+#include "interview/menu_choice.hpp"
 #include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
@@ -26,15 +26,8 @@ void ask_uart(Console& console, ApplicationAnswers& answers) {
     print_coloured(console, {15, "Please pick the UART Settings that apply to your board:"});
     print_empty_line(console);
     print_coloured(console, uart_menu);
-    for (;;) {
-        answers.uart_choice = read_number_answer(console, "Selection:  ");
-        const int choice = answers.uart_choice;
-        if (choice >= 1 && choice <= static_cast<int>(uart_codes.size())) {
-            answers.uart_code = uart_codes[choice - 1];
-            return;
-        }
-        print_notice(console, "Please select a number between 1 and 3");
-    }
+    answers.uart_code = uart_codes[ask_menu_item(console, answers.uart_choice, uart_codes.size(),
+                                                 "Please select a number between 1 and 3")];
 }
 
 } // namespace mirl

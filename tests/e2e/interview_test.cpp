@@ -1,3 +1,4 @@
+#include "../fixtures/worked_example_file.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
 
@@ -32,24 +33,7 @@ constexpr std::string_view worked_example_answers = "Harbor Light BBS\r"
                                                     "\r"
                                                     "\r";
 
-constexpr std::string_view worked_example_file =
-    "MIRLList Application\r\n"
-    "\r\n"
-    "Board Information\r\n"
-    "=================\r\n"
-    "312-555-0147   Harbor Light BBS                  PC/????  *8#S\r\n"
-    "Sysop's Name:  Sam Example\r\n"
-    "\r\n"
-    "\r\n"
-    "BBS Software:  Home-grown door system\r\n"
-    "\r\n"
-    "\r\n"
-    "Additional Comments:\r\n"
-    "Adult section: none\r\n"
-    "Two message networks carried\r\n"
-    "\r\n"
-    "\r\n"
-    "\r\n";
+using testing::worked_example_file;
 
 constexpr std::string_view review_question =
     "Is all of this information correct to your understanding? ";

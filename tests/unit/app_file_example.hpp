@@ -1,6 +1,7 @@
 // One cycle's answers and the exact bytes of the file they give.
 #pragma once
 
+#include "../fixtures/worked_example_file.hpp"
 #include "interview/application_answers.hpp"
 
 #include <string_view>
@@ -24,24 +25,5 @@ inline ApplicationAnswers harbor_light_answers() {
     answers.comment_2 = "Two message networks carried";
     return answers;
 }
-
-inline constexpr std::string_view harbor_light_file =
-    "MIRLList Application\r\n"
-    "\r\n"
-    "Board Information\r\n"
-    "=================\r\n"
-    "312-555-0147   Harbor Light BBS                  PC/????  *8#S\r\n"
-    "Sysop's Name:  Sam Example\r\n"
-    "\r\n"
-    "\r\n"
-    "BBS Software:  Home-grown door system\r\n"
-    "\r\n"
-    "\r\n"
-    "Additional Comments:\r\n"
-    "Adult section: none\r\n"
-    "Two message networks carried\r\n"
-    "\r\n"
-    "\r\n"
-    "\r\n";
 
 } // namespace mirl::testing

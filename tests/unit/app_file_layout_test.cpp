@@ -12,7 +12,7 @@ namespace mirl {
 namespace {
 
 using testing::harbor_light_answers;
-using testing::harbor_light_file;
+using testing::worked_example_file;
 
 // The lines of a file whose every line ends in CR LF, without the line ends.
 std::vector<std::string> lines_of(const std::string& content) {
@@ -28,8 +28,8 @@ std::vector<std::string> lines_of(const std::string& content) {
 }
 
 TEST(AppFileContent, HarborLightExampleByteForByte) {
-    ASSERT_EQ(harbor_light_file.size(), 280u);
-    EXPECT_EQ(app_file_content(harbor_light_answers()), harbor_light_file);
+    ASSERT_EQ(worked_example_file.size(), 280u);
+    EXPECT_EQ(app_file_content(harbor_light_answers()), worked_example_file);
 }
 
 struct LayoutCase {
@@ -91,7 +91,7 @@ TEST(AppFileContent, ChangedAnswersChangeOnlyTheirLines) {
          },
          {{8, "System:  "}, {9, "BBS Software:  "}, {10, "BBS Hours:  "}}},
     };
-    const std::vector<std::string> example = lines_of(std::string(harbor_light_file));
+    const std::vector<std::string> example = lines_of(std::string(worked_example_file));
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         ApplicationAnswers answers = harbor_light_answers();

@@ -33,7 +33,7 @@ namespace mirl {
 namespace {
 
 using testing::harbor_light_answers;
-using testing::harbor_light_file;
+using testing::worked_example_file;
 
 constexpr uid_t nobody = 65534;
 
@@ -202,7 +202,7 @@ std::string run_in_child(bool (*prepare)(), const std::vector<Step>& steps) {
     return trace;
 }
 
-const std::string harbor_light(harbor_light_file);
+const std::string harbor_light(worked_example_file);
 const std::string old_content =
     "An older application that is longer than the new one.\r\n" + std::string(1000, '#') + "\r\n";
 
