@@ -6,6 +6,7 @@
 #include "appfile/app_file.hpp"
 #include "appfile/file_errors.hpp"
 #include "console/run_time_error.hpp"
+#include "temp_dir.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,12 +42,8 @@ constexpr uid_t nobody = 65534;
 class ScratchDirectory {
   public:
     ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "appfile-XXXXXX").string();
-        if (const char* made = ::mkdtemp(pattern.data())) {
-            path_ = made;
-        }
         previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (path_.empty() || previous_ < 0 || ::chdir(path_.c_str()) != 0) {
+        if (previous_ < 0 || ::chdir(dir_.path().c_str()) != 0) {
             // Never let a case run in the directory the tests were started in.
             throw std::runtime_error(std::string("no scratch directory: ") + std::strerror(errno));
         }
@@ -56,14 +53,12 @@ class ScratchDirectory {
             ADD_FAILURE() << "cannot return to the previous directory";
         }
         ::close(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
   private:
-    std::string path_;
+    e2e::TempDir dir_;
     int previous_ = -1;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/builtin_interpreter.hpp"
+#include "temp_dir.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,20 +16,12 @@ namespace fs = std::filesystem;
 // A fresh directory holding MIRL_APP.TXT, removed with everything in it.
 class FileDirectory {
   public:
-    FileDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "mirl-builtin-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~FileDirectory() { fs::remove_all(path_); }
-    FileDirectory(const FileDirectory&) = delete;
-    FileDirectory& operator=(const FileDirectory&) = delete;
-
-    std::string file() const { return (path_ / "MIRL_APP.TXT").string(); }
-    std::string missing() const { return (path_ / "NOSUCH.TXT").string(); }
+    std::string file() const { return (dir_.path() / "MIRL_APP.TXT").string(); }
+    std::string missing() const { return (dir_.path() / "NOSUCH.TXT").string(); }
     void write(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
 
   private:
-    fs::path path_;
+    e2e::TempDir dir_;
 };
 
 std::string run(const std::vector<std::string>& arguments) {

@@ -1,4 +1,5 @@
 #include "platform/factories.hpp"
+#include "temp_dir.hpp"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,24 +17,16 @@ namespace fs = std::filesystem;
 // Small interpreters written as shell scripts into a fresh directory.
 class ScriptDirectory {
   public:
-    ScriptDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "mirl-runner-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScriptDirectory() { fs::remove_all(path_); }
-    ScriptDirectory(const ScriptDirectory&) = delete;
-    ScriptDirectory& operator=(const ScriptDirectory&) = delete;
-
     std::string script(const std::string& name, const std::string& body,
                        fs::perms perms = fs::perms::owner_all) const {
-        const fs::path file = path_ / name;
+        const fs::path file = dir_.path() / name;
         std::ofstream(file) << "#!/bin/sh\n" << body;
         fs::permissions(file, perms);
         return file.string();
     }
 
   private:
-    fs::path path_;
+    e2e::TempDir dir_;
 };
 
 struct RunOutcome {
