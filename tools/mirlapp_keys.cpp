@@ -99,7 +99,8 @@ int report_terminal_keys(TerminalModes& modes) {
         return write_all(STDOUT_FILENO, line + "\r\n");
     };
     say("mirlapp-keys: press keys to see what they send and the key mirlapp reads.");
-    say("q, or Ctrl-C twice, quits. " + describe_options(options) + ".");
+    say("q, or Ctrl-C twice, quits.");
+    say(describe_options(options) + ".");
 
     KeyPressSplitter splitter(options);
     QuitKeys quit;
