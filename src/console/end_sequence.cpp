@@ -73,10 +73,8 @@ int exit_status(const Ending& ending) {
         return 0;
     case EndingKind::fatal:
         return ending.error.number;
-    case EndingKind::start_up_failure:
-        return 1;
     }
-    return 1;
+    return ending.error.number;
 }
 
 int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds moment) {

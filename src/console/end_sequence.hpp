@@ -27,8 +27,7 @@ inline constexpr std::chrono::milliseconds key_wait_moment{250};
 int run_end_sequence(Console& console, Ending ending,
                      std::chrono::milliseconds moment = key_wait_moment);
 
-// 0 for the normal end and the break, the error number for a fatal error,
-// 1 for a start-up failure.
+// 0 for the normal end and the break, the error number for a fatal error.
 int exit_status(const Ending& ending);
 
 // The report of a run-time error: one line framed by CR LF.

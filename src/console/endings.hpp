@@ -4,7 +4,9 @@
 
 namespace mirl {
 
-enum class EndingKind { normal, fatal, brk, start_up_failure };
+// A start-up failure comes before there is a console to end, so main()
+// writes it and exits itself (start_up.hpp).
+enum class EndingKind { normal, fatal, brk };
 
 // Thrown by end_program and break_program. Run-time errors travel as
 // RunTimeError (console/run_time_error.hpp) and end as the kind fatal.
