@@ -8,11 +8,11 @@
 // The terminal's modes are given back on every way out, SIGTERM and SIGHUP
 // included. With standard input not a terminal, its bytes are decoded as a
 // terminal's would be, one line per key, until the input ends.
-#include "platform/fd_writer.hpp"
-#include "platform/key_presses.hpp"
-#include "platform/signals.hpp"
-#include "platform/stream_key_source.hpp"
-#include "platform/terminal_modes.hpp"
+#include "platform/keys/key_presses.hpp"
+#include "platform/keys/stream_key_source.hpp"
+#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/streams/fd_writer.hpp"
+#include "platform/terminal/terminal_modes.hpp"
 
 #include <array>
 #include <cerrno>

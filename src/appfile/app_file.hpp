@@ -1,9 +1,9 @@
 // MIRL_APP.TXT: the one file the program writes.
 #pragma once
 
+#include "appfile/application_answers.hpp"
 #include "appfile/write_only_file.hpp"
 #include "console/console.hpp"
-#include "interview/application_answers.hpp"
 
 namespace mirl {
 

@@ -1,7 +1,7 @@
 // The 17 lines of MIRL_APP.TXT as the bytes that go into the file.
 #pragma once
 
-#include "interview/application_answers.hpp"
+#include "appfile/application_answers.hpp"
 
 #include <string>
 

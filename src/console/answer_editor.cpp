@@ -1,6 +1,7 @@
-// The loop around the line editor: show the cursor, wait for a key, apply it.
+#include "console/answer_editor.hpp"
+
 #include "console/answer_line.hpp"
-#include "console/endings.hpp"
+#include "console/end_sequence.hpp"
 
 #include <optional>
 

@@ -1,7 +1,9 @@
 #include "console/answer_input.hpp"
 
+#include "console/answer_editor.hpp"
 #include "console/answer_line.hpp"
-#include "console/answer_parsers.hpp"
+#include "console/number_answer_parser.hpp"
+#include "console/text_answer_parser.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // What each key of the PC keyboard does to an answer being typed.
 #pragma once
 
-#include "platform/key.hpp"
+#include "platform/keys/key.hpp"
 
 #include <cstdint>
 

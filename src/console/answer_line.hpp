@@ -1,6 +1,6 @@
 // The line editor of answer input: a state, the line being typed, and steps
 // that apply one key (or one block of typed characters) to it and to the
-// screen. edit_answer_line is the loop that feeds it keys.
+// screen. edit_answer_line (answer_editor.hpp) is the loop that feeds it keys.
 #pragma once
 
 #include "console/answer_keys.hpp"
@@ -52,10 +52,5 @@ EditOutcome apply_key(AnswerLine& line, TextScreen& screen, platform::Key key);
 // Types `block` in the current mode as one change with one redraw, or, when
 // the line would grow beyond answer_limit, refuses all of it.
 EditOutcome type_block(AnswerLine& line, TextScreen& screen, std::string_view block);
-
-// Edits one line after the prompt until Enter and returns it. Ctrl-C and
-// Ctrl-Break end the program (break_program); input that ends first is
-// run-time error 62.
-std::string edit_answer_line(Console& console);
 
 } // namespace mirl

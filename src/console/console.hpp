@@ -3,9 +3,9 @@
 #pragma once
 
 #include "console/text_screen.hpp"
-#include "platform/display.hpp"
-#include "platform/key_source.hpp"
-#include "platform/process_runner.hpp"
+#include "platform/keys/key_source.hpp"
+#include "platform/processes/process_runner.hpp"
+#include "platform/terminal/display.hpp"
 
 namespace mirl {
 

@@ -1,5 +1,6 @@
 #include "console/end_sequence.hpp"
 
+#include "console/run_time_error.hpp"
 #include "console/system_output.hpp"
 
 namespace mirl {
@@ -59,6 +60,18 @@ void give_display_back(Console& console) {
 }
 
 } // namespace
+
+void end_program() {
+    throw ProgramEnding{EndingKind::normal};
+}
+
+void break_program() {
+    throw ProgramEnding{EndingKind::brk};
+}
+
+void fatal_error(int number) {
+    raise_run_time_error(number);
+}
 
 std::string fatal_error_report(const RunTimeError& error) {
     return "\r\n" + std::string(error_text(error.number)) + " in module " +

@@ -1,8 +1,9 @@
 // One whole number: a decimal form, inside which blanks do not count, or a
 // based form (&H hexadecimal, &O or a bare & octal) written without blanks.
 // Either may carry a type suffix; the result is a 16-bit signed integer.
+#include "console/number_answer_parser.hpp"
+
 #include "console/answer_blanks.hpp"
-#include "console/answer_parsers.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "console/start_up.hpp"
 
-#include "platform/standard_streams.hpp"
+#include "platform/streams/standard_streams.hpp"
 
 namespace mirl {
 

@@ -1,7 +1,8 @@
 // One text item: quoted (may hold commas and blanks) or unquoted (ends at the
 // line end, and a comma would start a second item, which refuses the line).
+#include "console/text_answer_parser.hpp"
+
 #include "console/answer_blanks.hpp"
-#include "console/answer_parsers.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the renderer shows it at sync points (Console::sync).
 #pragma once
 
-#include "platform/video_frame.hpp"
+#include "platform/terminal/video_frame.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The welcome screen with the contact questions, and the comment lines.
 #pragma once
 
+#include "appfile/application_answers.hpp"
 #include "console/console.hpp"
-#include "interview/application_answers.hpp"
 
 namespace mirl {
 

@@ -2,13 +2,17 @@
 
 #include "console/answer_input.hpp"
 #include "console/commands.hpp"
-#include "console/endings.hpp"
+#include "console/end_sequence.hpp"
 #include "interview/contact.hpp"
 #include "interview/header.hpp"
 #include "interview/hours.hpp"
-#include "interview/menus.hpp"
+#include "interview/letter_case.hpp"
+#include "interview/lines_menu.hpp"
+#include "interview/modem_menu.hpp"
 #include "interview/screen_text.hpp"
 #include "interview/software.hpp"
+#include "interview/system_menu.hpp"
+#include "interview/uart_menu.hpp"
 
 #include <array>
 

@@ -1,7 +1,9 @@
+#include "interview/lines_menu.hpp"
+
 #include "console/answer_input.hpp"
 #include "interview/header.hpp"
+#include "interview/letter_case.hpp"
 #include "interview/menu_choice.hpp"
-#include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
 #include <array>

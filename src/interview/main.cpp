@@ -1,13 +1,14 @@
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
 #include "console/end_sequence.hpp"
-#include "console/endings.hpp"
 #include "console/run_time_error.hpp"
 #include "console/start_up.hpp"
 #include "interview/driver.hpp"
-#include "platform/factories.hpp"
-#include "platform/fd_writer.hpp"
-#include "platform/signals.hpp"
+#include "platform/keys/stream_key_source.hpp"
+#include "platform/processes/posix_process_runner.hpp"
+#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/streams/fd_writer.hpp"
+#include "platform/terminal/display.hpp"
 
 #include <memory>
 #include <new>

@@ -3,6 +3,7 @@
 #include "console/answer_input.hpp"
 #include "interview/description.hpp"
 #include "interview/header.hpp"
+#include "interview/letter_case.hpp"
 #include "interview/screen_text.hpp"
 
 #include <array>

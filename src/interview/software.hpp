@@ -1,7 +1,7 @@
 #pragma once
 
+#include "appfile/application_answers.hpp"
 #include "console/console.hpp"
-#include "interview/application_answers.hpp"
 
 namespace mirl {
 

@@ -1,7 +1,8 @@
+#include "interview/system_menu.hpp"
+
 #include "interview/description.hpp"
 #include "interview/header.hpp"
 #include "interview/menu_choice.hpp"
-#include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
 #include <array>

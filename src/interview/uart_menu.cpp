@@ -1,6 +1,7 @@
+#include "interview/uart_menu.hpp"
+
 #include "interview/header.hpp"
 #include "interview/menu_choice.hpp"
-#include "interview/menus.hpp"
 #include "interview/screen_text.hpp"
 
 #include <array>

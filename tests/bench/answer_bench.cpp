@@ -1,9 +1,10 @@
 // Bytes the terminal receives while an answer is typed and edited, through
 // the real editor and renderer, and the time a key takes. Prints figures only.
+#include "console/answer_editor.hpp"
 #include "console/answer_line.hpp"
 #include "console/console.hpp"
 #include "console/run_time_error.hpp"
-#include "platform/terminal_renderer.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Bytes the renderer sends for the screens and edits that matter most, in
 // each colour mode, and the time a present takes. Prints figures only.
 #include "console/text_screen.hpp"
-#include "platform/terminal_renderer.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "../fixtures/worked_example_file.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
+#include "worked_example_file.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +33,7 @@ constexpr std::string_view worked_example_answers = "Harbor Light BBS\r"
                                                     "\r"
                                                     "\r";
 
-using testing::worked_example_file;
+using test::worked_example_file;
 
 constexpr std::string_view review_question =
     "Is all of this information correct to your understanding? ";

@@ -2,7 +2,7 @@
 // nothing: never a crash or a hang, the same keys however the pieces are cut
 // into feeds, nothing left waiting after the Esc wait, and never a control
 // code that no control byte (or ESC sequence) of the input typed.
-#include "platform/key_decoder.hpp"
+#include "platform/keys/key_decoder.hpp"
 
 #include <chrono>
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Properties of the text answer parser that hold for every line.
 #include "console/answer_blanks.hpp"
-#include "console/answer_parsers.hpp"
+#include "console/number_answer_parser.hpp"
+#include "console/text_answer_parser.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,410 @@
+#include "platform/keys/key_decoder.hpp"
+
+#include "platform/keys/key_sequences.hpp"
+#include "platform/terminal/cp437.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace mirl::platform {
+
+namespace {
+
+constexpr std::uint8_t escape = 0x1B;
+
+bool is_parameter(std::uint8_t b) {
+    return b >= 0x30 && b <= 0x3F;
+}
+bool is_intermediate(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x2F;
+}
+bool is_final(std::uint8_t b) {
+    return b >= 0x40 && b <= 0x7E;
+}
+bool is_digit(std::uint8_t b) {
+    return b >= '0' && b <= '9';
+}
+
+// The control code that Ctrl gives with `c` on the PC, if any.
+std::optional<std::uint8_t> control_code(char32_t c) {
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<std::uint8_t>(c - 'a' + 1);
+    }
+    if (c > '@' && c <= '_') { // letters and [ \ ] ^ _
+        return static_cast<std::uint8_t>(c - '@');
+    }
+    if (c == '6') {
+        return 30; // Ctrl-^
+    }
+    if (c == '-') {
+        return 31; // Ctrl-_
+    }
+    return std::nullopt;
+}
+
+// The parameters of a CSI sequence as numbers, each the first part of its
+// ':'-separated subparameters; nullopt when they are not plain numbers.
+std::optional<std::vector<std::uint32_t>> numeric_parameters(std::string_view p) {
+    constexpr std::uint32_t too_large = 0x110000;
+    std::vector<std::uint32_t> values{0};
+    bool in_subparameter = false;
+    for (const char c : p) {
+        if (c == ';') {
+            values.push_back(0);
+            in_subparameter = false;
+        } else if (c == ':') {
+            in_subparameter = true;
+        } else if (is_digit(static_cast<std::uint8_t>(c))) {
+            if (!in_subparameter) {
+                const auto digit = static_cast<std::uint32_t>(c - '0');
+                values.back() = std::min(too_large, values.back() * 10 + digit);
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// Terminals that report a modified key by its character code: xterm's
+// modifyOtherKeys (CSI 27;m;c ~) and the CSI c;m u form (kitty, foot, and
+// xterm's formatOtherKeys=1).
+std::optional<Key> character_report(std::string_view sequence) {
+    const std::string_view body = sequence.substr(2, sequence.size() - 3);
+    const char final_byte = sequence.back();
+    const auto values = numeric_parameters(body);
+    if (body.empty() || !values) {
+        return std::nullopt;
+    }
+    std::uint32_t c = 0;
+    std::uint32_t m = 1;
+    if (final_byte == '~' && values->size() == 3 && (*values)[0] == 27) {
+        m = (*values)[1];
+        c = (*values)[2];
+    } else if (final_byte == 'u' && values->size() <= 2) {
+        c = (*values)[0];
+        m = values->size() == 2 ? (*values)[1] : 1;
+    } else {
+        return std::nullopt;
+    }
+    if (m < 1 || m > 8 || c > 0x10FFFF) {
+        return named(KeyName::other);
+    }
+    return key_for_character(c, static_cast<std::uint8_t>(m - 1));
+}
+
+} // namespace
+
+Key key_for_character(char32_t c, std::uint8_t modifiers) {
+    const auto without = [modifiers](std::uint8_t dropped) {
+        return static_cast<std::uint8_t>(modifiers & ~dropped);
+    };
+    switch (c) {
+    case 0:
+        return typed('2', modifiers | ctrl); // Ctrl-2, Ctrl-@ and Ctrl-Space send NUL
+    case 8:
+    case 127:
+        if (modifiers & ctrl) {
+            return typed(127, without(ctrl | shift)); // Ctrl-Backspace
+        }
+        return typed(8, without(shift));
+    case 9:
+        return modifiers == 0 ? typed(9) : named(KeyName::tab, modifiers);
+    case 13:
+        return modifiers == 0 ? typed(13) : named(KeyName::enter, modifiers);
+    default:
+        break;
+    }
+    if (c < 0x20) {
+        return typed(static_cast<std::uint8_t>(c), modifiers);
+    }
+    if (modifiers & ctrl) {
+        if (c == '2' || c == '@') {
+            return typed('2', without(shift));
+        }
+        if (c == ' ') {
+            return typed(' ', without(ctrl | shift));
+        }
+        const auto code = control_code(c);
+        return code ? typed(*code, without(ctrl | shift)) : named(KeyName::other);
+    }
+    if ((modifiers & shift) && c >= 'a' && c <= 'z') {
+        c -= 'a' - 'A';
+    }
+    const auto byte = cp437_from_unicode(c);
+    return byte ? typed(*byte, without(shift)) : named(KeyName::unmappable);
+}
+
+KeyDecoder::KeyDecoder(Options options) : options_(options) {
+    // An erase character that is printable, unset (NUL) or one of the codes
+    // with a meaning of their own is not taken as Backspace.
+    const std::uint8_t e = options_.erase_byte;
+    const bool control = e < 0x20 || e == 127;
+    if (!control || e == 0 || e == 3 || e == 9 || e == 10 || e == 13 || e == escape) {
+        options_.erase_byte = 127;
+    }
+}
+
+std::vector<Key> KeyDecoder::feed(std::string_view bytes) {
+    std::vector<Key> out;
+    for (const char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        while (!step(b, out)) {
+        }
+    }
+    return out;
+}
+
+std::vector<Key> KeyDecoder::elapse(std::chrono::milliseconds since_last_byte) {
+    std::vector<Key> out;
+    if (since_last_byte < escape_wait) {
+        return out;
+    }
+    switch (state_) {
+    case State::ground:
+        break;
+    case State::escape:
+        out.push_back(typed(escape));
+        break;
+    case State::escape_escape:
+        out.push_back(typed(escape));
+        out.push_back(typed(escape));
+        break;
+    case State::csi:
+        abandon_introducer('[', out);
+        break;
+    case State::ss3:
+        abandon_introducer('O', out);
+        break;
+    case State::csi_parameter:
+    case State::csi_intermediate:
+    case State::linux_function:
+    case State::ss3_parameter:
+        out.push_back(named(KeyName::other)); // an unfinished sequence: swallowed
+        break;
+    case State::utf8:
+        out.push_back(named(KeyName::unmappable));
+        break;
+    }
+    state_ = State::ground;
+    return out;
+}
+
+bool KeyDecoder::step(std::uint8_t b, std::vector<Key>& out) {
+    switch (state_) {
+    case State::ground:
+        if (b == escape) {
+            state_ = State::escape;
+        } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
+            character_modifiers_ = 0;
+            start_character(b, out);
+        } else {
+            out.push_back(byte_key(b));
+        }
+        return true;
+    case State::escape:
+        if (b == '[') {
+            alt_prefix_ = false;
+            start_sequence(State::csi, '[');
+        } else if (b == 'O') {
+            alt_prefix_ = false;
+            start_sequence(State::ss3, 'O');
+        } else if (b == escape) {
+            state_ = State::escape_escape;
+        } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
+            character_modifiers_ = alt;
+            start_character(b, out);
+        } else if (b >= 0x80) {
+            out.push_back(typed(b, alt));
+            state_ = State::ground;
+        } else {
+            out.push_back(key_for_character(erase_as_backspace(b), alt));
+            state_ = State::ground;
+        }
+        return true;
+    case State::escape_escape:
+        if (b == '[' || b == 'O') {
+            alt_prefix_ = true;
+            start_sequence(b == '[' ? State::csi : State::ss3, static_cast<char>(b));
+            return true;
+        }
+        // Not rxvt's Alt before a sequence: the first ESC was the Esc key.
+        out.push_back(typed(escape));
+        state_ = State::escape;
+        return false;
+    case State::csi:
+        if (b == '[') {
+            append(b);
+            state_ = State::linux_function;
+            return true;
+        }
+        if (is_parameter(b) || is_intermediate(b) || is_final(b)) {
+            state_ = State::csi_parameter;
+            return step(b, out);
+        }
+        abandon_introducer('[', out);
+        return false;
+    case State::csi_parameter:
+        if (is_parameter(b)) {
+            append(b);
+            return true;
+        }
+        if (b == '$' || is_final(b)) { // '$' ends rxvt's Shift forms (CSI 2$)
+            finish_sequence(b, out);
+            return true;
+        }
+        if (is_intermediate(b)) {
+            append(b);
+            state_ = State::csi_intermediate;
+            return true;
+        }
+        break;
+    case State::csi_intermediate:
+        if (is_intermediate(b)) {
+            append(b);
+            return true;
+        }
+        if (is_final(b)) {
+            finish_sequence(b, out);
+            return true;
+        }
+        break;
+    case State::linux_function:
+        if (is_final(b)) {
+            finish_sequence(b, out);
+            return true;
+        }
+        break;
+    case State::ss3:
+        if (is_digit(b) || b == ';') {
+            append(b);
+            state_ = State::ss3_parameter;
+            return true;
+        }
+        if (is_final(b)) {
+            finish_sequence(b, out);
+            return true;
+        }
+        abandon_introducer('O', out);
+        return false;
+    case State::ss3_parameter:
+        if (is_digit(b) || b == ';') {
+            append(b);
+            return true;
+        }
+        if (is_final(b)) {
+            finish_sequence(b, out);
+            return true;
+        }
+        break;
+    case State::utf8:
+        if (b >= 0x80 && b <= 0xBF) {
+            continue_character(b, out);
+            return true;
+        }
+        out.push_back(named(KeyName::unmappable));
+        state_ = State::ground;
+        return false;
+    }
+    // A byte that cannot stand inside a sequence breaks it off: what came
+    // before is swallowed, the byte itself counts again.
+    out.push_back(named(KeyName::other));
+    state_ = State::ground;
+    return false;
+}
+
+void KeyDecoder::start_sequence(State state, char introducer) {
+    sequence_[0] = static_cast<char>(escape);
+    sequence_[1] = introducer;
+    length_ = 2;
+    overlong_ = false;
+    state_ = state;
+}
+
+void KeyDecoder::append(std::uint8_t b) {
+    if (length_ == sequence_.size()) {
+        overlong_ = true;
+        return;
+    }
+    sequence_[length_++] = static_cast<char>(b);
+}
+
+void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<Key>& out) {
+    append(final_byte);
+    state_ = State::ground;
+    if (overlong_) {
+        out.push_back(named(KeyName::other));
+        return;
+    }
+    const std::string_view sequence(sequence_.data(), length_);
+    auto key = find_key_sequence(sequence);
+    if (!key && sequence[1] == '[') {
+        key = character_report(sequence);
+    }
+    if (!key) {
+        out.push_back(named(KeyName::other));
+        return;
+    }
+    if (alt_prefix_ && key->name != KeyName::other && key->name != KeyName::unmappable) {
+        key->modifiers |= alt;
+    }
+    out.push_back(*key);
+}
+
+// ESC [ or ESC O and nothing that makes a sequence: Alt with '[' or 'O',
+// which is what the terminal sends for those keys.
+void KeyDecoder::abandon_introducer(char introducer, std::vector<Key>& out) {
+    if (alt_prefix_) {
+        out.push_back(typed(escape));
+    }
+    out.push_back(typed(static_cast<std::uint8_t>(introducer), alt));
+    state_ = State::ground;
+}
+
+void KeyDecoder::start_character(std::uint8_t lead, std::vector<Key>& out) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        code_point_ = lead & 0x1F;
+        continuations_left_ = 1;
+        least_code_point_ = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        code_point_ = lead & 0x0F;
+        continuations_left_ = 2;
+        least_code_point_ = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        code_point_ = lead & 0x07;
+        continuations_left_ = 3;
+        least_code_point_ = 0x10000;
+    } else {
+        out.push_back(named(KeyName::unmappable));
+        state_ = State::ground;
+        return;
+    }
+    state_ = State::utf8;
+}
+
+void KeyDecoder::continue_character(std::uint8_t b, std::vector<Key>& out) {
+    code_point_ = (code_point_ << 6) | (b & 0x3F);
+    if (--continuations_left_ > 0) {
+        return;
+    }
+    state_ = State::ground;
+    const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
+    if (code_point_ < least_code_point_ || code_point_ > 0x10FFFF || surrogate) {
+        out.push_back(named(KeyName::unmappable));
+        return;
+    }
+    out.push_back(key_for_character(code_point_, character_modifiers_));
+}
+
+std::uint8_t KeyDecoder::erase_as_backspace(std::uint8_t b) const {
+    return b == options_.erase_byte ? 8 : b;
+}
+
+Key KeyDecoder::byte_key(std::uint8_t b) const {
+    if (b >= 0x80) {
+        return typed(b); // code page 437 as it is
+    }
+    return key_for_character(erase_as_backspace(b), 0);
+}
+
+} // namespace mirl::platform

@@ -1,0 +1,194 @@
+#include "platform/keys/stream_key_source.hpp"
+
+#include "platform/terminal/terminal_environment.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
+
+namespace mirl::platform {
+
+namespace {
+
+// Bytes taken per read: a terminal's burst or a good part of a file.
+constexpr std::size_t chunk_size = 4096;
+// A peek stops draining input that never runs dry (a pipe from `yes`) here.
+constexpr std::size_t drain_limit = 1 << 16;
+// Longer waits are cut to this, so that the deadline stays on the clock.
+constexpr std::chrono::hours longest_wait{24 * 366};
+
+int poll_milliseconds(std::optional<std::chrono::steady_clock::duration> timeout) {
+    if (!timeout) {
+        return -1;
+    }
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, INT_MAX));
+}
+
+} // namespace
+
+std::optional<Key> key_from_byte(std::uint8_t b) {
+    switch (b) {
+    case 10:
+        return std::nullopt;
+    case 0:
+        return typed(254);
+    default:
+        return typed(b); // 13 Enter, 8 Backspace, 9 Tab, 27 Esc, 3 Ctrl-C
+    }
+}
+
+StreamKeySource::StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals)
+    : fd_(fd), decoder_(decoder), signals_(signals) {}
+
+StreamKeySource::StreamKeySource(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {}
+
+std::optional<Key> StreamKeySource::read_key() {
+    while (queue_.empty() && !input_ended_) {
+        wait_once(std::nullopt);
+    }
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    const Key key = queue_.front();
+    queue_.pop_front();
+    return key;
+}
+
+std::optional<Key> StreamKeySource::peek_key() {
+    drain();
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    return queue_.front();
+}
+
+void StreamKeySource::wait_for_new_key(std::chrono::milliseconds limit) {
+    drain();
+    const std::size_t waiting = queue_.size();
+    const auto until = Clock::now() + std::clamp<Clock::duration>(limit, {}, longest_wait);
+    while (queue_.size() == waiting) {
+        const auto left = until - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return;
+        }
+        wait_once(left);
+    }
+}
+
+void StreamKeySource::discard_type_ahead() {
+    // A sequence whose first bytes are already in stays in the decoder:
+    // dropping them would let the rest through as typed characters.
+    drain();
+    queue_.clear();
+}
+
+bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
+    if (decoder_ && decoder_->pending()) {
+        const Clock::duration left = last_byte_ + KeyDecoder::escape_wait - Clock::now();
+        timeout = std::min(timeout.value_or(left), left);
+    }
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    const bool watching_input = !input_ended_;
+    if (watching_input) {
+        fds[count++] = {fd_, POLLIN, 0};
+    }
+    pollfd* const wake = signals_ ? &fds[count++] : nullptr;
+    if (wake) {
+        *wake = {signals_->wake_fd(), POLLIN, 0};
+    }
+    const int ready = ::poll(fds.data(), count, poll_milliseconds(timeout));
+    bool took = false;
+    if (ready < 0 && errno == EINTR) {
+        took = true; // nothing taken, but worth another look at once
+    } else if (ready < 0) {
+        input_ended_ = true; // an input that cannot be waited for is no input
+    } else if (ready > 0) {
+        if (wake && wake->revents != 0) {
+            const int interrupts = signals_->handle_pending();
+            queue_.insert(queue_.end(), static_cast<std::size_t>(std::max(interrupts, 0)),
+                          named(KeyName::ctrl_break));
+            took = true;
+        }
+        if (watching_input && fds[0].revents != 0) {
+            read_input();
+            took = true;
+        }
+    }
+    end_escape_wait_if_due();
+    return took;
+}
+
+void StreamKeySource::drain() {
+    while (queue_.size() < drain_limit && wait_once(Clock::duration::zero())) {
+    }
+}
+
+void StreamKeySource::read_input() {
+    std::array<char, chunk_size> buffer;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd_, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        last_byte_ = Clock::now();
+        take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        return;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return;
+    }
+    // The end of a pipe or file, or a terminal hung up (EIO): what still
+    // waits in the decoder is taken as it stands.
+    input_ended_ = true;
+    if (decoder_) {
+        const auto keys = decoder_->elapse(KeyDecoder::escape_wait);
+        queue_.insert(queue_.end(), keys.begin(), keys.end());
+    }
+}
+
+void StreamKeySource::take(std::string_view bytes) {
+    if (decoder_) {
+        const auto keys = decoder_->feed(bytes);
+        queue_.insert(queue_.end(), keys.begin(), keys.end());
+        return;
+    }
+    for (const char c : bytes) {
+        if (const auto key = key_from_byte(static_cast<std::uint8_t>(c))) {
+            queue_.push_back(*key);
+        }
+    }
+}
+
+void StreamKeySource::end_escape_wait_if_due() {
+    if (!decoder_ || !decoder_->pending()) {
+        return;
+    }
+    const auto quiet =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+    const auto keys = decoder_->elapse(quiet);
+    queue_.insert(queue_.end(), keys.begin(), keys.end());
+}
+
+KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {
+    const char* term = std::getenv("TERM");
+    return {
+        .erase_byte = modes.erase_byte(),
+        .encoding = has_pc_font(term ? term : "") ? InputEncoding::cp437 : InputEncoding::utf8,
+    };
+}
+
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch* signals) {
+    if (!modes.is_terminal() || isatty(fd) != 1) {
+        return std::make_unique<StreamKeySource>(fd, signals);
+    }
+    modes.enter_raw();
+    return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(modes)), signals);
+}
+
+} // namespace mirl::platform

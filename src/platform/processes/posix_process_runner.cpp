@@ -1,0 +1,209 @@
+#include "platform/processes/posix_process_runner.hpp"
+
+#include "platform/processes/builtin_interpreter.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace mirl::platform {
+
+namespace {
+
+// While a child runs, the keyboard's signals are the child's business, as
+// system() has it: Ctrl-C and Ctrl-\ do not reach the program, and Ctrl-Z
+// stops it together with the child instead of being held for later.
+class ChildSignals {
+  public:
+    ChildSignals() {
+        set(SIGINT, SIG_IGN, interrupt_);
+        set(SIGQUIT, SIG_IGN, quit_);
+        set(SIGTSTP, SIG_DFL, stop_);
+    }
+    ~ChildSignals() {
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGQUIT, &quit_, nullptr);
+        sigaction(SIGTSTP, &stop_, nullptr);
+    }
+    ChildSignals(const ChildSignals&) = delete;
+    ChildSignals& operator=(const ChildSignals&) = delete;
+
+  private:
+    static void set(int signal, void (*handler)(int), struct sigaction& old) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &old);
+    }
+
+    struct sigaction interrupt_ {};
+    struct sigaction quit_ {};
+    struct sigaction stop_ {};
+};
+
+// The child gets every signal in its default disposition and none blocked,
+// whatever the program ignores or catches; its standard output and error are
+// the pipe.
+class SpawnSettings {
+  public:
+    explicit SpawnSettings(int output_fd) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+        posix_spawnattr_init(&attributes_);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attributes_);
+        posix_spawn_file_actions_destroy(&actions_);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+  private:
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
+};
+
+SpawnResult spawn_failure(int error) {
+    return error == ENOMEM ? SpawnResult::out_of_memory : SpawnResult::failed;
+}
+
+// What the terminal's output processing makes of the child's newlines.
+std::string with_crlf(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+void read_until_end(int fd, bool newline_as_crlf, const OutputSink& output) {
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+        if (newline_as_crlf) {
+            output(with_crlf(bytes));
+        } else {
+            output(bytes);
+        }
+    }
+}
+
+// The terminal in the modes found at start while the child has it, raw again
+// afterwards.
+class TerminalLoan {
+  public:
+    explicit TerminalLoan(TerminalModes& modes) : modes_(modes) { modes_.restore(); }
+    ~TerminalLoan() { modes_.enter_raw(); }
+    TerminalLoan(const TerminalLoan&) = delete;
+    TerminalLoan& operator=(const TerminalLoan&) = delete;
+
+  private:
+    TerminalModes& modes_;
+};
+
+// Closes the reading end of the pipe and waits for the child, also when the
+// output could not be taken: a child that still writes then ends of SIGPIPE.
+class Reaper {
+  public:
+    Reaper(int pipe_fd, pid_t child) : pipe_fd_(pipe_fd), child_(child) {}
+    ~Reaper() {
+        ::close(pipe_fd_);
+        int status = 0;
+        while (child_ > 0 && ::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Reaper(const Reaper&) = delete;
+    Reaper& operator=(const Reaper&) = delete;
+
+  private:
+    int pipe_fd_;
+    pid_t child_;
+};
+
+std::vector<char*> argument_vector(const std::string& path,
+                                   const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+class PosixProcessRunner : public ProcessRunner {
+  public:
+    explicit PosixProcessRunner(TerminalModes& modes) : modes_(modes) {
+        const tcflag_t output_modes = modes.saved().c_oflag;
+        newline_as_crlf_ =
+            !modes.is_terminal() || ((output_modes & OPOST) != 0 && (output_modes & ONLCR) != 0);
+    }
+
+    SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
+                    const OutputSink& output) override {
+        std::array<int, 2> pipe_fds{};
+        if (::pipe2(pipe_fds.data(), O_CLOEXEC) != 0) {
+            return spawn_failure(errno);
+        }
+        const std::vector<char*> argv = argument_vector(path, arguments);
+        const SpawnSettings settings(pipe_fds[1]);
+        const TerminalLoan loan(modes_);
+        const ChildSignals signals;
+        pid_t child = -1;
+        const int error = posix_spawn(&child, path.c_str(), settings.actions(),
+                                      settings.attributes(), argv.data(), environ);
+        ::close(pipe_fds[1]);
+        const Reaper reaper(pipe_fds[0], error == 0 ? child : -1);
+        if (error != 0) {
+            return spawn_failure(error);
+        }
+        read_until_end(pipe_fds[0], newline_as_crlf_, output);
+        return SpawnResult::started;
+    }
+
+    SpawnResult run_default(const std::vector<std::string>& arguments,
+                            const OutputSink& output) override {
+        run_builtin_interpreter(arguments, output);
+        return SpawnResult::started;
+    }
+
+  private:
+    TerminalModes& modes_;
+    bool newline_as_crlf_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<ProcessRunner> make_process_runner(TerminalModes& modes) {
+    return std::make_unique<PosixProcessRunner>(modes);
+}
+
+} // namespace mirl::platform

@@ -1,0 +1,231 @@
+#include "platform/processes/posix_signal_watch.hpp"
+
+#include "platform/terminal/terminal_environment.hpp"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+namespace mirl::platform {
+
+namespace {
+
+// The state the handlers share with the watch: the process's only global
+// mutable state. Everything a handler touches is lock-free or written before
+// the handlers are installed.
+std::atomic<int> interrupts{0};
+std::atomic<bool> resize_pending{false};
+std::atomic<bool> stop_pending{false};
+std::atomic<bool> continue_pending{false};
+std::atomic<int> terminate_pending{0};
+std::atomic<int> wake_write{-1};
+std::atomic<bool> watch_exists{false};
+int wake_read = -1;
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// What a crash puts back: the cursor shown in its default shape, the scrolling
+// region and attributes reset (the cursor saved and restored around DECSTBM,
+// which homes it), and the terminal modes found at start.
+constexpr std::string_view restore_xterm = "\x1b"
+                                           "7\x1b[r\x1b"
+                                           "8\x1b[0m\x1b[?25h\x1b[0 q";
+// The Linux console shows DECSCUSR as text; it has its own cursor-size reset.
+constexpr std::string_view restore_linux = "\x1b"
+                                           "7\x1b[r\x1b"
+                                           "8\x1b[0m\x1b[?25h\x1b[?0c";
+
+struct CrashRestore {
+    std::string_view text;
+    int output_fd = -1;
+    bool set_modes = false;
+    int input_fd = -1;
+    termios modes{};
+};
+CrashRestore crash_restore;
+
+constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP};
+constexpr std::array ignored_signals{SIGPIPE, SIGXFSZ};
+constexpr std::array crash_signals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                   SIGABRT, SIGQUIT, SIGSYS, SIGXCPU};
+
+void on_signal(int signal) {
+    const int saved_errno = errno;
+    switch (signal) {
+    case SIGINT:
+        interrupts.fetch_add(1);
+        break;
+    case SIGWINCH:
+        resize_pending = true;
+        break;
+    case SIGTSTP:
+        stop_pending = true;
+        break;
+    case SIGCONT:
+        continue_pending = true;
+        break;
+    default:
+        terminate_pending = signal;
+    }
+    const int fd = wake_write.load();
+    if (fd >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    errno = saved_errno;
+}
+
+void set_default(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+// Async-signal-safe calls only. The signal stays blocked until the handler
+// returns, and then takes its default action.
+void on_crash(int signal) {
+    if (!crash_restore.text.empty()) {
+        [[maybe_unused]] const ssize_t written =
+            ::write(crash_restore.output_fd, crash_restore.text.data(), crash_restore.text.size());
+    }
+    if (crash_restore.set_modes) {
+        tcsetattr(crash_restore.input_fd, TCSANOW, &crash_restore.modes);
+    }
+    set_default(signal);
+    raise(signal);
+}
+
+[[noreturn]] void die_of(int signal) {
+    set_default(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+// Stops as the default action of SIGTSTP would, and returns once continued.
+void stop_now() {
+    struct sigaction ours {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void call(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    }
+}
+
+std::array<int, 2> wake_pipe() {
+    std::array<int, 2> fds{-1, -1};
+    if (::pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+        throw std::runtime_error("no pipe for the signal watch");
+    }
+    return fds;
+}
+
+} // namespace
+
+PosixSignalWatch::PosixSignalWatch(int input_fd, const TerminalModes& modes, int output_fd,
+                                   SignalHooks hooks)
+    : hooks_(std::move(hooks)) {
+    if (watch_exists.exchange(true)) {
+        throw std::logic_error("a second signal watch");
+    }
+    std::array<int, 2> fds{};
+    try {
+        fds = wake_pipe();
+    } catch (...) {
+        watch_exists = false;
+        throw;
+    }
+    wake_read = fds[0];
+    wake_write = fds[1];
+    interrupts = 0;
+    resize_pending = false;
+    stop_pending = false;
+    continue_pending = false;
+    terminate_pending = 0;
+
+    const TerminalEnvironment environment = read_terminal_environment();
+    crash_restore = {};
+    if (::isatty(output_fd) == 1 && can_draw(environment)) {
+        crash_restore.text =
+            choose_profile(environment).linux_cursor ? restore_linux : restore_xterm;
+        crash_restore.output_fd = output_fd;
+    }
+    crash_restore.set_modes = modes.is_terminal();
+    crash_restore.input_fd = input_fd;
+    crash_restore.modes = modes.saved();
+
+    for (const int signal : caught_signals) {
+        install(signal, on_signal, SA_RESTART);
+    }
+    for (const int signal : ignored_signals) {
+        install(signal, SIG_IGN, 0);
+    }
+    for (const int signal : crash_signals) {
+        install(signal, on_crash, 0);
+    }
+}
+
+PosixSignalWatch::~PosixSignalWatch() {
+    for (const auto& [signal, action] : previous_) {
+        sigaction(signal, &action, nullptr);
+    }
+    const int write_end = wake_write.exchange(-1);
+    ::close(write_end);
+    ::close(wake_read);
+    wake_read = -1;
+    watch_exists = false;
+}
+
+void PosixSignalWatch::install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old {};
+    sigaction(signal, &action, &old);
+    previous_.emplace_back(signal, old);
+}
+
+int PosixSignalWatch::wake_fd() const {
+    return wake_read;
+}
+
+int PosixSignalWatch::handle_pending() {
+    // The pipe is emptied before the flags are read: a signal that comes in
+    // after this leaves a byte behind and wakes the next wait.
+    std::array<char, 64> bytes{};
+    while (::read(wake_read, bytes.data(), bytes.size()) > 0) {
+    }
+    if (const int signal = terminate_pending.exchange(0); signal != 0) {
+        call(hooks_.terminating);
+        die_of(signal);
+    }
+    if (stop_pending.exchange(false)) {
+        call(hooks_.stopping);
+        stop_now();
+        continue_pending = true;
+    }
+    if (continue_pending.exchange(false)) {
+        call(hooks_.continued);
+    }
+    if (resize_pending.exchange(false)) {
+        call(hooks_.resized);
+    }
+    return interrupts.exchange(0);
+}
+
+} // namespace mirl::platform

@@ -1,0 +1,50 @@
+// The process's signals. The handlers only count and set flags and wake a
+// pipe; everything else is done by handle_pending(), called by whoever waits.
+#pragma once
+
+#include "platform/processes/signal_watch.hpp"
+#include "platform/terminal/terminal_modes.hpp"
+
+#include <csignal>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace mirl::platform {
+
+// What the program does about a signal, outside the handler.
+struct SignalHooks {
+    std::function<void()> resized = {};     // SIGWINCH
+    std::function<void()> stopping = {};    // before the program stops on SIGTSTP
+    std::function<void()> continued = {};   // after it was stopped, by SIGTSTP or otherwise
+    std::function<void()> terminating = {}; // before it dies of SIGTERM or SIGHUP
+};
+
+// The one watch over the process's signals; at most one exists at a time.
+// While it does: SIGINT is counted for the caller; SIGWINCH, SIGTSTP, SIGCONT,
+// SIGTERM and SIGHUP go to the hooks; SIGPIPE and SIGXFSZ are ignored, so
+// that writes fail with an error instead of killing the program; a crash
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
+// which end with a core as well) shows the cursor again, resets the terminal's
+// drawing state and puts the modes found at start back before the default
+// action. The destructor puts every disposition back as it found it.
+class PosixSignalWatch : public SignalWatch {
+  public:
+    // `modes` belongs to the terminal on `input_fd`; `output_fd` is where
+    // the screen is drawn. std::runtime_error when the wake pipe cannot be made.
+    PosixSignalWatch(int input_fd, const TerminalModes& modes, int output_fd, SignalHooks hooks);
+    ~PosixSignalWatch() override;
+    PosixSignalWatch(const PosixSignalWatch&) = delete;
+    PosixSignalWatch& operator=(const PosixSignalWatch&) = delete;
+
+    int wake_fd() const override;
+    int handle_pending() override;
+
+  private:
+    void install(int signal, void (*handler)(int), int flags);
+
+    SignalHooks hooks_;
+    std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+} // namespace mirl::platform

@@ -1,0 +1,19 @@
+#include "platform/terminal/display.hpp"
+
+#include "platform/terminal/terminal_display.hpp"
+#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/transcript_display.hpp"
+
+#include <unistd.h>
+
+namespace mirl::platform {
+
+std::unique_ptr<Display> make_display(int fd) {
+    const TerminalEnvironment environment = read_terminal_environment();
+    if (::isatty(fd) == 1 && can_draw(environment)) {
+        return std::make_unique<TerminalDisplay>(fd, choose_profile(environment));
+    }
+    return std::make_unique<TranscriptDisplay>(fd);
+}
+
+} // namespace mirl::platform

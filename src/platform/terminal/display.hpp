@@ -1,0 +1,46 @@
+// What the console needs from the thing that shows the screen: a real
+// terminal, a plain-text transcript, or a test's fake.
+#pragma once
+
+#include "platform/terminal/video_frame.hpp"
+
+#include <memory>
+#include <string_view>
+
+namespace mirl::platform {
+
+class Display {
+  public:
+    virtual ~Display() = default;
+
+    // Brings the output to its start state: on a terminal, cleared, painted
+    // light grey on black, cursor hidden. False when it cannot (a terminal
+    // smaller than 80x25), after saying why on standard error.
+    virtual bool reset() = 0;
+
+    // A sync point: make the output show `frame`. Only differences are sent.
+    virtual void present(const VideoFrame& frame) = 0;
+
+    // The bell. Called after a present, so the picture is current.
+    virtual void beep() = 0;
+
+    // Draws the last presented frame again in full, now (after SIGWINCH or
+    // SIGCONT, or when something else may have drawn on the terminal).
+    virtual void repaint() = 0;
+
+    // Text written through the operating system while the program has not
+    // drawn on the output (a report at start-up): it goes out as it is, at
+    // the cursor, with only printable ASCII, CR and LF passed.
+    virtual void write_plain(std::string_view text) = 0;
+
+    // Gives the terminal back in its default state: cursor visible with its
+    // default shape, scrolling region and attributes reset. The picture
+    // stays. Safe to call more than once.
+    virtual void release() = 0;
+};
+
+// A terminal renderer when `fd` is a terminal with a usable TERM, else the
+// plain-text transcript. Reads TERM, COLORTERM, NO_COLOR and the locale.
+std::unique_ptr<Display> make_display(int fd);
+
+} // namespace mirl::platform

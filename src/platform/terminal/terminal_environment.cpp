@@ -1,0 +1,114 @@
+#include "platform/terminal/terminal_environment.hpp"
+
+#include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <langinfo.h>
+
+namespace mirl::platform {
+
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The locale name the C library would take for LC_CTYPE.
+std::string locale_name() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool locale_is_utf8() {
+    // Asks the C library, then puts the program's own locale back: nothing
+    // else in the program depends on the user's locale.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        utf8 = is_utf8_codeset(nl_langinfo(CODESET));
+    } else {
+        // A locale that is not installed still says what the terminal speaks.
+        const std::string name = locale_name();
+        const auto dot = name.find('.');
+        if (dot != std::string::npos) {
+            const auto end = name.find('@', dot);
+            utf8 = is_utf8_codeset(std::string_view(name).substr(dot + 1, end - dot - 1));
+        }
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return utf8;
+}
+
+} // namespace
+
+TerminalEnvironment read_terminal_environment() {
+    return {variable("TERM"), variable("COLORTERM"), variable("NO_COLOR"), locale_is_utf8()};
+}
+
+bool is_utf8_codeset(std::string_view name) {
+    return same_letters(name, "UTF-8") || same_letters(name, "utf8");
+}
+
+bool has_pc_font(std::string_view term) {
+    constexpr std::array<std::string_view, 4> names{"ansi", "ansi-bbs", "pcansi", "syncterm"};
+    for (const std::string_view name : names) {
+        if (term == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool can_draw(const TerminalEnvironment& environment) {
+    return environment.term && !environment.term->empty() && *environment.term != "dumb";
+}
+
+TerminalProfile choose_profile(const TerminalEnvironment& environment) {
+    const std::string term = environment.term.value_or("");
+    const std::string colorterm = environment.colorterm.value_or("");
+    TerminalProfile profile;
+    const bool pc_font = has_pc_font(term);
+    // The no-color convention: set and not empty.
+    if (environment.no_color && !environment.no_color->empty()) {
+        profile.colours = ColourMode::none;
+    } else if (term == "linux" || pc_font) {
+        profile.colours = ColourMode::bold_bright;
+    } else if (colorterm == "truecolor" || colorterm == "24bit") {
+        profile.colours = ColourMode::truecolor;
+    } else {
+        profile.colours = ColourMode::ansi16;
+    }
+    if (pc_font) {
+        profile.glyphs = GlyphMode::cp437;
+    } else {
+        profile.glyphs = environment.utf8_locale ? GlyphMode::utf8 : GlyphMode::ascii;
+    }
+    profile.linux_cursor = term == "linux";
+    return profile;
+}
+
+} // namespace mirl::platform

@@ -1,0 +1,40 @@
+#include "platform/terminal/terminal_modes.hpp"
+
+#include <unistd.h>
+
+namespace mirl::platform {
+
+TerminalModes::TerminalModes(int fd) : fd_(fd) {
+    saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
+}
+
+TerminalModes::~TerminalModes() {
+    restore();
+}
+
+void TerminalModes::enter_raw() {
+    if (!saved_) {
+        return;
+    }
+    termios raw = original_;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(fd_, TCSANOW, &raw);
+}
+
+void TerminalModes::restore() {
+    if (saved_) {
+        tcsetattr(fd_, TCSADRAIN, &original_);
+    }
+}
+
+unsigned char TerminalModes::erase_byte() const {
+    return saved_ ? static_cast<unsigned char>(original_.c_cc[VERASE]) : 127;
+}
+
+} // namespace mirl::platform

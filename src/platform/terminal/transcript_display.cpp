@@ -1,0 +1,45 @@
+#include "platform/terminal/transcript_display.hpp"
+
+#include "platform/streams/fd_writer.hpp"
+#include "platform/terminal/plain_text.hpp"
+
+namespace mirl::platform {
+
+TranscriptDisplay::TranscriptDisplay(int fd) : fd_(fd), transcript_(line_end(fd)) {}
+
+TranscriptDisplay::~TranscriptDisplay() {
+    release();
+}
+
+bool TranscriptDisplay::reset() {
+    transcript_.reset(buffer_);
+    flush();
+    return true;
+}
+
+void TranscriptDisplay::present(const VideoFrame& frame) {
+    transcript_.present(frame, buffer_);
+    flush();
+}
+
+void TranscriptDisplay::beep() {}
+
+void TranscriptDisplay::repaint() {}
+
+void TranscriptDisplay::write_plain(std::string_view text) {
+    write_all(fd_, printable(text, line_end(fd_)));
+}
+
+void TranscriptDisplay::release() {
+    transcript_.finish(buffer_);
+    flush();
+}
+
+void TranscriptDisplay::flush() {
+    if (!buffer_.empty()) {
+        write_all(fd_, buffer_);
+        buffer_.clear();
+    }
+}
+
+} // namespace mirl::platform

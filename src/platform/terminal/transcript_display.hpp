@@ -1,0 +1,35 @@
+// The screens written as plain text, for output that is not a terminal that
+// can be drawn on.
+#pragma once
+
+#include "platform/terminal/display.hpp"
+#include "platform/terminal/text_transcript.hpp"
+
+#include <string>
+
+namespace mirl::platform {
+
+class TranscriptDisplay : public Display {
+  public:
+    explicit TranscriptDisplay(int fd);
+    ~TranscriptDisplay() override;
+    TranscriptDisplay(const TranscriptDisplay&) = delete;
+    TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
+
+    bool reset() override;
+    void present(const VideoFrame& frame) override;
+    // A bell is a control code: the record stays plain text.
+    void beep() override;
+    void repaint() override;
+    void write_plain(std::string_view text) override;
+    void release() override;
+
+  private:
+    void flush();
+
+    int fd_;
+    TextTranscript transcript_;
+    std::string buffer_;
+};
+
+} // namespace mirl::platform

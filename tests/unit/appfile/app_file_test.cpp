@@ -1,0 +1,347 @@
+// The application file through the real file system. Every case runs its
+// steps in a forked child inside a fresh directory, so that limits, users
+// and a removed directory stay in the child; the parent then looks at what
+// is left on disk.
+#include "app_file_example.hpp"
+#include "appfile/app_file.hpp"
+#include "appfile/file_errors.hpp"
+#include "console/run_time_error.hpp"
+#include "temp_dir.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace mirl {
+namespace {
+
+using test::harbor_light_answers;
+using test::worked_example_file;
+
+constexpr uid_t nobody = 65534;
+
+// A fresh directory that is the current one for the life of the object.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (previous_ < 0 || ::chdir(dir_.path().c_str()) != 0) {
+            // Never let a case run in the directory the tests were started in.
+            throw std::runtime_error(std::string("no scratch directory: ") + std::strerror(errno));
+        }
+    }
+    ~ScratchDirectory() {
+        if (::fchdir(previous_) != 0) {
+            ADD_FAILURE() << "cannot return to the previous directory";
+        }
+        ::close(previous_);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  private:
+    e2e::TempDir dir_;
+    int previous_ = -1;
+};
+
+void put_file(const char* name, const std::string& bytes, mode_t mode) {
+    std::ofstream(name, std::ios::binary) << bytes;
+    ::chmod(name, mode);
+}
+
+// What stands under `name` in the current directory.
+std::string on_disk(const char* name) {
+    struct stat status {};
+    if (::lstat(name, &status) != 0) {
+        return "missing";
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "directory";
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "fifo";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "link to " + std::filesystem::read_symlink(name).string();
+    }
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    std::ifstream file(name, std::ios::binary);
+    return std::string("file ") + mode + " " +
+           std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Closes the application file's descriptor behind its owner's back, as if
+// the system had dropped it.
+void drop_descriptor() {
+    DIR* fds = ::opendir("/proc/self/fd");
+    std::vector<int> found;
+    for (dirent* entry = ::readdir(fds); entry != nullptr; entry = ::readdir(fds)) {
+        const std::string link = "/proc/self/fd/" + std::string(entry->d_name);
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(link, error);
+        if (!error && target.filename() == app_file_name) {
+            found.push_back(std::atoi(entry->d_name));
+        }
+    }
+    ::closedir(fds);
+    for (const int fd : found) {
+        ::close(fd);
+    }
+}
+
+bool become_nobody() {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+bool limit(int resource, rlim_t value) {
+    rlimit limits{};
+    ::getrlimit(resource, &limits);
+    limits.rlim_cur = value;
+    return ::setrlimit(resource, &limits) == 0;
+}
+
+// One thing done to the file; steps without a name leave no mark in the trace.
+struct Step {
+    const char* name;
+    void (*run)(AppFile& file);
+};
+
+const Step create{"create", [](AppFile& file) { file.create_app_file(); }};
+const Step write{"write", [](AppFile& file) { file.write_app_file(harbor_light_answers()); }};
+const Step write_blank{"write", [](AppFile& file) { file.write_app_file(ApplicationAnswers{}); }};
+const Step close{"close", [](AppFile& file) { file.close_open_files(); }};
+const Step drop{nullptr, [](AppFile&) { drop_descriptor(); }};
+
+// Runs the steps on one AppFile in a forked child; returns what each step
+// raised ("create 0, write 61, close 0"), 0 where it raised nothing.
+std::string run_in_child(bool (*prepare)(), const std::vector<Step>& steps) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::umask(022);
+        std::string trace;
+        AppFile file;
+        // The sanitizers' type check needs a pipe the first time it meets a
+        // class: let it meet AppFile before a limit on descriptors bites.
+        file.close_open_files();
+        if (prepare != nullptr && !prepare()) {
+            trace = "preparation failed";
+        } else {
+            for (const Step& step : steps) {
+                int number = 0;
+                try {
+                    step.run(file);
+                } catch (const RunTimeError& error) {
+                    number = error.number;
+                }
+                if (step.name != nullptr) {
+                    trace += (trace.empty() ? "" : ", ") + std::string(step.name) + " " +
+                             std::to_string(number);
+                }
+            }
+        }
+        const bool sent =
+            ::write(pipe_fds[1], trace.data(), trace.size()) == static_cast<ssize_t>(trace.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipe_fds[1]);
+    // A child that hangs (an open that blocks) is killed after a hard limit.
+    std::string trace;
+    char buffer[256];
+    pollfd readable{pipe_fds[0], POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&readable, 1, 10'000);
+        if (ready == 0) {
+            ::kill(child, SIGKILL);
+            trace += " (child hung)";
+            break;
+        }
+        const ssize_t n = ready < 0 ? -1 : ::read(pipe_fds[0], buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) {
+            break;
+        }
+        trace.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        trace += " (child failed)";
+    }
+    return trace;
+}
+
+const std::string harbor_light(worked_example_file);
+const std::string old_content =
+    "An older application that is longer than the new one.\r\n" + std::string(1000, '#') + "\r\n";
+
+struct FileCase {
+    const char* name;
+    void (*arrange)(); // in the parent, in the fresh directory
+    bool (*prepare)(); // in the child, before the steps
+    std::vector<Step> steps;
+    std::string trace;
+    std::string left_on_disk;
+};
+
+TEST(AppFile, ThroughTheFileSystem) {
+    const FileCase cases[] = {
+        {"a new file is created and written",
+         [] {},
+         [] {
+             ::umask(027);
+             return true;
+         },
+         {create, write},
+         "create 0, write 0",
+         "file 0640 " + harbor_light},
+        {"a longer existing file is replaced",
+         [] { put_file(app_file_name, old_content, 0600); },
+         nullptr,
+         {create, write},
+         "create 0, write 0",
+         "file 0600 " + harbor_light},
+        {"an ending before the file is written leaves it empty",
+         [] { put_file(app_file_name, old_content, 0644); },
+         nullptr,
+         {create, close, close},
+         "create 0, close 0, close 0",
+         "file 0644 "},
+        {"a further cycle holds only its own application",
+         [] {},
+         nullptr,
+         {create, write, create, write_blank},
+         "create 0, write 0, create 0, write 0",
+         "file 0644 "
+         "MIRLList Application\r\n"
+         "\r\n"
+         "Board Information\r\n"
+         "=================\r\n"
+         "   /  \r\n"
+         "Sysop's Name:  \r\n"
+         "\r\n\r\n\r\n\r\n\r\n"
+         "Additional Comments:\r\n"
+         "\r\n\r\n\r\n\r\n\r\n"},
+        {"a directory of that name",
+         [] { ::mkdir(app_file_name, 0755); },
+         nullptr,
+         {create, close},
+         "create 75, close 0",
+         "directory"},
+        {"the current directory has been removed",
+         [] {},
+         [] {
+             return ::mkdir("gone", 0755) == 0 && ::chdir("gone") == 0 && ::rmdir("../gone") == 0;
+         },
+         {create},
+         "create 76",
+         "missing"},
+        {"a read-only file",
+         [] {
+             put_file(app_file_name, old_content, 0444);
+             if (::geteuid() == 0) {
+                 // Only the file's mode may stand in the way, not the directory.
+                 EXPECT_EQ(::chown(".", nobody, nobody), 0);
+                 EXPECT_EQ(::chown(app_file_name, nobody, nobody), 0);
+             }
+         },
+         become_nobody,
+         {create},
+         "create 75",
+         "file 0444 " + old_content},
+        {"a FIFO that nobody reads",
+         [] { ::mkfifo(app_file_name, 0644); },
+         nullptr,
+         {create},
+         "create 68",
+         "fifo"},
+        {"no further file may be opened",
+         [] { put_file(app_file_name, old_content, 0644); },
+         [] { return limit(RLIMIT_NOFILE, 0); },
+         {create},
+         "create 67",
+         "file 0644 " + old_content},
+        {"the device is full",
+         [] { ::symlink("/dev/full", app_file_name); },
+         nullptr,
+         {create, write, close},
+         "create 0, write 61, close 0",
+         "link to /dev/full"},
+        // Closed at once: a descriptor still open would be found and dropped,
+        // and the close at the end would then fail.
+        {"the medium fills after 100 bytes",
+         [] {},
+         [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && limit(RLIMIT_FSIZE, 100); },
+         {create, write, drop, close},
+         "create 0, write 61, close 0",
+         "file 0644 " + harbor_light.substr(0, 100)},
+        {"the system drops the open file",
+         [] {},
+         nullptr,
+         {create, drop, write, close, close},
+         "create 0, write 75, close 75, close 0",
+         "file 0644 "},
+        {"writing without a created file", [] {}, nullptr, {write}, "write 75", "missing"},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        c.arrange();
+        EXPECT_EQ(run_in_child(c.prepare, c.steps), c.trace);
+        EXPECT_EQ(on_disk(app_file_name), c.left_on_disk);
+    }
+}
+
+TEST(FileErrors, NumbersDependOnTheOperation) {
+    struct Case {
+        int os_error;
+        int on_create;
+        int on_write;
+    };
+    const Case cases[] = {
+        {ENOSPC, 67, disk_full_error},
+        {EDQUOT, 67, disk_full_error},
+        {EROFS, 70, 70},
+        {EAGAIN, 70, 70},
+        {EIO, 57, 25},
+        {ENXIO, 68, 68},
+        {ENOMEDIUM, 71, 71},
+        {EMEDIUMTYPE, 72, 72},
+        {ENOENT, 76, 75},
+        {EOVERFLOW, 67, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.os_error));
+        EXPECT_EQ(create_error_number(c.os_error), c.on_create);
+        EXPECT_EQ(write_error_number(c.os_error), c.on_write);
+    }
+}
+
+} // namespace
+} // namespace mirl

@@ -1,0 +1,247 @@
+#include "console/end_sequence.hpp"
+#include "fakes.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mirl {
+namespace {
+
+using platform::Key;
+
+// Keys in three groups: typed before the ending, typed during the short
+// moment (they come in with the first wait), and the key that ends the wait
+// (it only comes once nothing else is left). Every call is logged.
+class EndingKeys : public platform::KeySource {
+  public:
+    std::deque<Key> queue;
+    std::deque<Key> during_moment;
+    std::optional<Key> later;
+    std::vector<std::string>& log;
+
+    explicit EndingKeys(std::vector<std::string>& shared_log) : log(shared_log) {}
+
+    std::optional<Key> read_key() override {
+        log.push_back("read");
+        if (!queue.empty()) {
+            const Key key = queue.front();
+            queue.pop_front();
+            return key;
+        }
+        return std::exchange(later, std::nullopt);
+    }
+    std::optional<Key> peek_key() override {
+        return queue.empty() ? std::nullopt : std::optional<Key>(queue.front());
+    }
+    void wait_for_new_key(std::chrono::milliseconds) override {
+        log.push_back("wait");
+        queue.insert(queue.end(), during_moment.begin(), during_moment.end());
+        during_moment.clear();
+    }
+    void discard_type_ahead() override {
+        log.push_back("discard");
+        queue.clear();
+    }
+};
+
+class FakeFiles : public OpenFiles {
+  public:
+    std::vector<std::string>& log;
+    std::optional<RunTimeError> failure;
+    int closes = 0;
+
+    explicit FakeFiles(std::vector<std::string>& shared_log) : log(shared_log) {}
+
+    void close_open_files() override {
+        log.push_back("close");
+        ++closes;
+        if (failure) {
+            throw *std::exchange(failure, std::nullopt);
+        }
+    }
+};
+
+struct EndingConsole {
+    std::vector<std::string> log;
+    EndingKeys keys{log};
+    test::RecordingDisplay display;
+    test::FakeProcesses processes;
+    FakeFiles files{log};
+    Console console{TextScreen{}, display, keys, processes};
+
+    explicit EndingConsole(bool at_terminal) {
+        console.screen.reset();
+        console.display_taken = true;
+        console.console_is_terminal = at_terminal;
+        console.open_files = &files;
+        keys.queue = {platform::typed('a'), platform::typed('b')};
+        keys.during_moment = {platform::typed('c')};
+        keys.later = platform::typed('z');
+    }
+
+    std::string row(int r) const {
+        std::string text;
+        for (int column = 1; column <= TextScreen::screen_width; ++column) {
+            text += static_cast<char>(console.screen.at(r, column).character);
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // The typed text of an answer on line 3, the cursor right after it.
+    void answer_on_line_3(std::string_view text) {
+        console.screen.cursor_row = 3;
+        console.screen.write_text(text);
+    }
+    int end(Ending ending) {
+        return run_end_sequence(console, ending, std::chrono::milliseconds{0});
+    }
+};
+
+const RunTimeError disk_full{61, 0x0001ABCD};
+
+TEST(FatalErrorReport, HasTheFixedFormWithUpperCaseAddress) {
+    struct Case {
+        RunTimeError error;
+        std::string report;
+    };
+    const Case cases[] = {
+        {disk_full, "\r\nDisk full in module DIREVAD  at address 0001:ABCD\r\n"},
+        {{5, 0}, "\r\nIllegal function call in module DIREVAD  at address 0000:0000\r\n"},
+        {{99, 0xFFFFFFFF}, "\r\nUnprintable error in module DIREVAD  at address FFFF:FFFF\r\n"},
+        {{62, 0x00A0000F},
+         "\r\nInput past end of file in module DIREVAD  at address 00A0:000F\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fatal_error_report(c.error), c.report);
+    }
+}
+
+TEST(EndSequence, FatalAtTerminalReportsThenWaitsForAFreshKey) {
+    EndingConsole t(true);
+    t.answer_on_line_3("Name: abc");
+    EXPECT_EQ(t.end({EndingKind::fatal, disk_full}), 61);
+
+    EXPECT_EQ(t.row(3), "Name: abc");
+    EXPECT_EQ(t.row(4), "Disk full in module DIREVAD  at address 0001:ABCD");
+    EXPECT_EQ(t.row(5), "");
+    EXPECT_EQ(t.row(6), "Hit any key to return to system");
+    EXPECT_EQ(t.row(7), "");
+    EXPECT_EQ(t.console.screen.cursor_row, 7);
+    EXPECT_EQ(t.console.screen.cursor_column, 1);
+    // Files first; keys typed before and during the moment are thrown away and
+    // the one key read afterwards is the fresh one.
+    const std::vector<std::string> expected{"close", "wait", "discard", "read"};
+    EXPECT_EQ(t.log, expected);
+    EXPECT_FALSE(t.keys.later.has_value());
+    EXPECT_TRUE(t.display.released);
+    EXPECT_EQ(t.display.last.cells, t.console.screen.frame().cells);
+}
+
+TEST(EndSequence, FatalWithRedirectedStreamsOnlyReports) {
+    EndingConsole t(false);
+    t.answer_on_line_3("Name: abc");
+    EXPECT_EQ(t.end({EndingKind::fatal, disk_full}), 61);
+
+    EXPECT_EQ(t.row(4), "Disk full in module DIREVAD  at address 0001:ABCD");
+    EXPECT_EQ(t.row(5), "");
+    EXPECT_EQ(t.console.screen.cursor_row, 5);
+    EXPECT_EQ(t.log, std::vector<std::string>{"close"});
+    EXPECT_TRUE(t.display.released);
+}
+
+// A failure before the display was reset (the file at start-up): the report
+// goes out as plain text where the terminal's cursor stands, and nothing of
+// the screen model is drawn over what the terminal showed.
+TEST(EndSequence, FatalBeforeTheDisplayResetIsPlainText) {
+    EndingConsole t(true);
+    t.console.display_taken = false;
+    EXPECT_EQ(t.end({EndingKind::fatal, disk_full}), 61);
+
+    EXPECT_EQ(t.display.plain, "\r\nDisk full in module DIREVAD  at address 0001:ABCD\r\n"
+                               "\r\nHit any key to return to system\r\n");
+    EXPECT_EQ(t.display.presents, 0);
+    const std::vector<std::string> expected{"close", "wait", "discard", "read"};
+    EXPECT_EQ(t.log, expected);
+}
+
+TEST(EndSequence, BreakFollowsTheTypedTextAndWaitsOnTheNextLine) {
+    EndingConsole t(true);
+    t.answer_on_line_3("Selection:  hello");
+    EXPECT_EQ(t.end({EndingKind::brk}), 0);
+
+    EXPECT_EQ(t.row(3), "Selection:  hello*Break*");
+    EXPECT_EQ(t.row(4), "Hit any key to return to system");
+    EXPECT_EQ(t.console.screen.cursor_row, 5);
+    const std::vector<std::string> expected{"discard", "close", "wait", "discard", "read"};
+    EXPECT_EQ(t.log, expected);
+}
+
+TEST(EndSequence, NormalEndShowsNothingAndTakesNoKey) {
+    EndingConsole t(true);
+    t.answer_on_line_3("Thank you");
+    const TextScreen before = t.console.screen;
+    EXPECT_EQ(t.end({EndingKind::normal}), 0);
+
+    EXPECT_EQ(t.console.screen.cells, before.cells);
+    EXPECT_EQ(t.console.screen.cursor_column, before.cursor_column);
+    EXPECT_EQ(t.log, std::vector<std::string>{"close"});
+    EXPECT_TRUE(t.display.released);
+}
+
+TEST(EndSequence, AFileThatFailsToCloseMakesTheEndingFatalOnce) {
+    struct Case {
+        EndingKind kind;
+        std::vector<std::string> rows; // lines 3 onwards
+        int status;
+    };
+    const Case cases[] = {
+        {EndingKind::normal,
+         {"Thank you", "Disk full in module DIREVAD  at address 0001:ABCD", "",
+          "Hit any key to return to system"},
+         61},
+        {EndingKind::brk,
+         {"Thank you*Break*", "Disk full in module DIREVAD  at address 0001:ABCD", "",
+          "Hit any key to return to system"},
+         61},
+        // The first error keeps the status; the second is reported as well.
+        {EndingKind::fatal,
+         {"Thank you", "Input past end of file in module DIREVAD  at address 0000:0010", "",
+          "Disk full in module DIREVAD  at address 0001:ABCD", "",
+          "Hit any key to return to system"},
+         62},
+    };
+    for (const Case& c : cases) {
+        EndingConsole t(true);
+        t.files.failure = disk_full;
+        t.answer_on_line_3("Thank you");
+        EXPECT_EQ(t.end({c.kind, RunTimeError{62, 0x10}}), c.status);
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(t.row(3 + static_cast<int>(i)), c.rows[i]) << "line " << 3 + i;
+        }
+        EXPECT_EQ(t.files.closes, 1);
+    }
+}
+
+TEST(EndSequence, SwitchesTheKeyLineOffBeforeGivingTheDisplayBack) {
+    EndingConsole t(false);
+    t.console.screen.toggle_key_line();
+    t.end({EndingKind::normal});
+
+    EXPECT_FALSE(t.console.screen.key_line_on);
+    EXPECT_EQ(t.row(25), "");
+    EXPECT_EQ(t.display.last.cells[24], t.console.screen.frame().cells[24]);
+    EXPECT_TRUE(t.display.released);
+}
+
+TEST(EndSequence, EndOfInputEndsTheKeyWait) {
+    EndingConsole t(true);
+    t.keys.later.reset();
+    EXPECT_EQ(t.end({EndingKind::brk}), 0);
+    EXPECT_EQ(t.log.back(), "read");
+    EXPECT_TRUE(t.display.released);
+}
+
+} // namespace
+} // namespace mirl

@@ -1,0 +1,310 @@
+#include "key_print.hpp"
+#include "platform/keys/stream_key_source.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace mirl::platform {
+namespace {
+
+using namespace std::literals;
+using Keys = std::vector<Key>;
+
+constexpr auto hard_timeout = 10s;
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ASSERT_GT(n, 0);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+struct Pipe {
+    int read_end = -1;
+    int write_end = -1;
+    Pipe() {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        read_end = fds[0];
+        write_end = fds[1];
+    }
+    ~Pipe() {
+        close_write();
+        ::close(read_end);
+    }
+    void close_write() {
+        if (write_end >= 0) {
+            ::close(write_end);
+            write_end = -1;
+        }
+    }
+};
+
+// Stands in for the process's signal watch: each byte written to its pipe
+// is one SIGINT.
+class FakeSignals : public SignalWatch {
+  public:
+    int wake_fd() const override { return pipe_.read_end; }
+    int handle_pending() override {
+        char buffer[64];
+        const ssize_t n = ::read(pipe_.read_end, buffer, sizeof buffer);
+        return n > 0 ? static_cast<int>(n) : 0;
+    }
+    void interrupt() { write_all(pipe_.write_end, "i"); }
+
+  private:
+    Pipe pipe_;
+};
+
+Keys read_to_end(KeySource& keys) {
+    Keys all;
+    while (const auto key = keys.read_key()) {
+        all.push_back(*key);
+    }
+    return all;
+}
+
+// Waits, with a hard timeout, for a key to be waiting.
+std::optional<Key> peek_soon(KeySource& keys) {
+    const auto until = std::chrono::steady_clock::now() + hard_timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        if (const auto key = keys.peek_key()) {
+            return key;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+}
+
+// Waits, with a hard timeout, until thread `tid` sleeps (in a poll).
+void wait_until_sleeping(pid_t tid) {
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    const auto until = std::chrono::steady_clock::now() + hard_timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat(path);
+        std::stringstream text;
+        text << stat.rdbuf();
+        const std::string s = text.str();
+        const auto end_of_name = s.rfind(')');
+        if (end_of_name != std::string::npos && s.compare(end_of_name, 3, ") S") == 0) {
+            return;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    ADD_FAILURE() << "the waiting thread never slept";
+}
+
+TEST(PipeKeySource, EveryByteAKeyByTheByteRules) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    write_all(pipe.write_end, "a\rb\nc\0\b\t\033\003\177\377\033[A"sv);
+    pipe.close_write();
+    EXPECT_EQ(read_to_end(keys), (Keys{typed('a'), typed(13), typed('b'), typed('c'), typed(254),
+                                       typed(8), typed(9), typed(27), typed(3), typed(127),
+                                       typed(255), typed(27), typed('['), typed('A')}));
+    EXPECT_EQ(keys.read_key(), std::nullopt);
+    EXPECT_EQ(keys.peek_key(), std::nullopt);
+}
+
+TEST(PipeKeySource, LongInputArrivesWholeAndInOrder) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    std::string text;
+    for (int i = 0; i < 50000; ++i) {
+        text += static_cast<char>('a' + i % 26);
+        text += i % 7 == 0 ? "\n" : "";
+    }
+    std::thread writer([&] {
+        write_all(pipe.write_end, text);
+        pipe.close_write();
+    });
+    const Keys all = read_to_end(keys);
+    writer.join();
+    ASSERT_EQ(all.size(), 50000U);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(all[i], typed(static_cast<std::uint8_t>('a' + i % 26))) << i;
+    }
+}
+
+TEST(PipeKeySource, PeekNeverBlocksAndTakesAllThatIsReadable) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    EXPECT_EQ(keys.peek_key(), std::nullopt);
+    write_all(pipe.write_end, "xyz");
+    EXPECT_EQ(keys.peek_key(), typed('x'));
+    EXPECT_FALSE(readable(pipe.read_end));
+    EXPECT_EQ(keys.read_key(), typed('x'));
+    EXPECT_EQ(keys.read_key(), typed('y'));
+    EXPECT_EQ(keys.read_key(), typed('z'));
+    EXPECT_EQ(keys.peek_key(), std::nullopt);
+}
+
+TEST(PipeKeySource, DiscardEmptiesTheQueue) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    write_all(pipe.write_end, "abc");
+    keys.discard_type_ahead();
+    write_all(pipe.write_end, "d");
+    pipe.close_write();
+    EXPECT_EQ(read_to_end(keys), Keys{typed('d')});
+}
+
+TEST(PipeKeySource, WaitAtTheEndOfInputReturns) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    write_all(pipe.write_end, "a");
+    pipe.close_write();
+    keys.wait_for_new_key(50ms);
+    keys.wait_for_new_key(50ms);
+    EXPECT_EQ(read_to_end(keys), Keys{typed('a')});
+}
+
+TEST(PipeKeySource, NewByteEndsTheWait) {
+    Pipe pipe;
+    StreamKeySource keys(pipe.read_end, nullptr);
+    const pid_t waiting = gettid();
+    std::thread writer([&] {
+        wait_until_sleeping(waiting);
+        write_all(pipe.write_end, "k");
+    });
+    keys.wait_for_new_key(5s);
+    writer.join();
+    EXPECT_EQ(keys.peek_key(), typed('k'));
+}
+
+TEST(PipeKeySource, SigintIsQueuedAsCtrlBreak) {
+    Pipe pipe;
+    FakeSignals signals;
+    StreamKeySource keys(pipe.read_end, &signals);
+    signals.interrupt();
+    EXPECT_EQ(keys.read_key(), named(KeyName::ctrl_break));
+
+    // Also while a pause waits at the end of the input.
+    pipe.close_write();
+    EXPECT_EQ(keys.read_key(), std::nullopt);
+    const pid_t waiting = gettid();
+    std::thread sender([&] {
+        wait_until_sleeping(waiting);
+        signals.interrupt();
+    });
+    keys.wait_for_new_key(5s);
+    sender.join();
+    EXPECT_EQ(keys.peek_key(), named(KeyName::ctrl_break));
+}
+
+class TerminalKeySource : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        modes_.emplace(slave_);
+        keys_ = make_key_source(slave_, *modes_, nullptr);
+    }
+    void TearDown() override {
+        keys_.reset();
+        modes_.reset();
+        close_master();
+        ::close(slave_);
+    }
+    void type(std::string_view bytes) { write_all(master_, bytes); }
+    void close_master() {
+        if (master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
+        }
+    }
+    Keys read_keys(std::size_t count) {
+        Keys got;
+        while (got.size() < count) {
+            const auto key = keys_->read_key();
+            if (!key) {
+                break;
+            }
+            got.push_back(*key);
+        }
+        return got;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::optional<TerminalModes> modes_;
+    std::unique_ptr<KeySource> keys_;
+};
+
+TEST_F(TerminalKeySource, PutsTheTerminalInRawModeUntilTheModesAreGivenBack) {
+    termios now{};
+    ASSERT_EQ(tcgetattr(slave_, &now), 0);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0U);
+    keys_.reset();
+    modes_.reset();
+    ASSERT_EQ(tcgetattr(slave_, &now), 0);
+    EXPECT_NE(now.c_lflag & ICANON, 0U);
+}
+
+TEST_F(TerminalKeySource, DecodesWhatTheTerminalSends) {
+    type("\033[1;5Dab\033OP\177\r\003");
+    EXPECT_EQ(read_keys(7), (Keys{named(KeyName::left, ctrl), typed('a'), typed('b'),
+                                  named(KeyName::f1), typed(8), typed(13), typed(3)}));
+}
+
+TEST_F(TerminalKeySource, LoneEscIsEscAfterTheWait) {
+    type("x\033");
+    EXPECT_EQ(read_keys(2), (Keys{typed('x'), typed(27)}));
+    type("\033");
+    keys_->wait_for_new_key(5s);
+    EXPECT_EQ(keys_->peek_key(), typed(27));
+}
+
+TEST_F(TerminalKeySource, NewKeyEndsTheWait) {
+    const pid_t waiting = gettid();
+    std::thread writer([&] {
+        wait_until_sleeping(waiting);
+        type("\033[B");
+    });
+    keys_->wait_for_new_key(5s);
+    writer.join();
+    EXPECT_EQ(keys_->peek_key(), named(KeyName::down));
+}
+
+TEST_F(TerminalKeySource, KeyAlreadyWaitingDoesNotEndTheWaitAndStaysQueued) {
+    type("a");
+    ASSERT_EQ(peek_soon(*keys_), typed('a'));
+    keys_->wait_for_new_key(200ms);
+    EXPECT_EQ(keys_->read_key(), typed('a'));
+    EXPECT_EQ(keys_->peek_key(), std::nullopt);
+}
+
+TEST_F(TerminalKeySource, DiscardEmptiesTheQueue) {
+    type("abc");
+    ASSERT_EQ(peek_soon(*keys_), typed('a'));
+    keys_->discard_type_ahead();
+    EXPECT_EQ(keys_->peek_key(), std::nullopt);
+    type("d");
+    EXPECT_EQ(keys_->read_key(), typed('d'));
+}
+
+TEST_F(TerminalKeySource, HangupEndsTheInput) {
+    close_master();
+    EXPECT_EQ(keys_->read_key(), std::nullopt);
+    keys_->wait_for_new_key(20ms);
+    EXPECT_EQ(keys_->read_key(), std::nullopt);
+}
+
+} // namespace
+} // namespace mirl::platform

@@ -1,0 +1,199 @@
+#include "platform/processes/posix_signal_watch.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mirl::platform {
+namespace {
+
+struct HookCounts {
+    int resized = 0;
+    int stopping = 0;
+    int continued = 0;
+    int terminating = 0;
+};
+
+SignalHooks counting(HookCounts& counts) {
+    return {
+        .resized = [&counts] { ++counts.resized; },
+        .stopping = [&counts] { ++counts.stopping; },
+        .continued = [&counts] { ++counts.continued; },
+        .terminating = [&counts] { ++counts.terminating; },
+    };
+}
+
+bool wakes(const SignalWatch& watch) {
+    pollfd fd{watch.wake_fd(), POLLIN, 0};
+    return ::poll(&fd, 1, 5000) == 1;
+}
+
+void (*disposition(int signal))(int) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler;
+}
+
+TEST(SignalWatch, CountsInterruptsAndHandsResizeAndContinueToTheHooks) {
+    const TerminalModes modes(-1);
+    HookCounts counts;
+    PosixSignalWatch watch(-1, modes, -1, counting(counts));
+
+    raise(SIGINT);
+    raise(SIGINT);
+    raise(SIGWINCH);
+    ASSERT_TRUE(wakes(watch));
+    EXPECT_EQ(watch.handle_pending(), 2);
+    EXPECT_EQ(counts.resized, 1);
+    EXPECT_EQ(watch.handle_pending(), 0);
+    EXPECT_EQ(counts.resized, 1);
+
+    raise(SIGCONT);
+    ASSERT_TRUE(wakes(watch));
+    EXPECT_EQ(watch.handle_pending(), 0);
+    EXPECT_EQ(counts.continued, 1);
+    EXPECT_EQ(counts.stopping + counts.terminating, 0);
+}
+
+TEST(SignalWatch, IgnoresBrokenPipesAndPutsEveryDispositionBack) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old_interrupt {};
+    sigaction(SIGINT, &ignore, &old_interrupt);
+    {
+        const TerminalModes modes(-1);
+        const PosixSignalWatch watch(-1, modes, -1, {});
+        EXPECT_EQ(disposition(SIGPIPE), SIG_IGN);
+        EXPECT_NE(disposition(SIGINT), SIG_IGN);
+        raise(SIGPIPE);
+        EXPECT_THROW(PosixSignalWatch(-1, modes, -1, {}), std::logic_error);
+    }
+    EXPECT_EQ(disposition(SIGINT), SIG_IGN);
+    EXPECT_EQ(disposition(SIGPIPE), SIG_DFL);
+    EXPECT_EQ(disposition(SIGTERM), SIG_DFL);
+    sigaction(SIGINT, &old_interrupt, nullptr);
+}
+
+// Runs `child` in a process of its own group (so that a stop is not
+// discarded) and gives back its pid and the reading end of a pipe it can
+// report through.
+struct Child {
+    pid_t pid;
+    int report;
+};
+
+template <typename Body>
+Child fork_child(Body child) {
+    std::array<int, 2> fds{};
+    EXPECT_EQ(::pipe(fds.data()), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::setpgid(0, 0);
+        child(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1) {
+        text += c;
+    }
+    ::close(fd);
+    return text;
+}
+
+void say(int fd, char c) {
+    [[maybe_unused]] const ssize_t n = ::write(fd, &c, 1);
+}
+
+TEST(SignalWatch, TerminationRunsTheHookThenDiesOfTheSignal) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        const Child child = fork_child([signal](int report) {
+            const TerminalModes modes(-1);
+            PosixSignalWatch watch(-1, modes, -1, {.terminating = [report] { say(report, 't'); }});
+            raise(signal);
+            watch.handle_pending();
+            say(report, 'x');
+        });
+        int status = 0;
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(read_all(child.report), "t");
+    }
+}
+
+TEST(SignalWatch, StopGivesBackFirstAndTakesOverAfterContinuing) {
+    const Child child = fork_child([](int report) {
+        const TerminalModes modes(-1);
+        PosixSignalWatch watch(-1, modes, -1,
+                               {.stopping = [report] { say(report, 's'); },
+                                .continued = [report] { say(report, 'c'); }});
+        raise(SIGTSTP);
+        watch.handle_pending();
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, WUNTRACED), child.pid);
+    EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
+    ::kill(child.pid, SIGCONT);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_all(child.report), "sc");
+}
+
+// A crash on a terminal: the cursor and the drawing state are reset and the
+// modes found at start are back when the process has died of the signal.
+TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios found{};
+    ASSERT_EQ(::tcgetattr(terminal, &found), 0);
+
+    const Child child = fork_child([terminal](int) {
+        ::setenv("TERM", "xterm-256color", 1);
+        TerminalModes modes(terminal);
+        PosixSignalWatch watch(terminal, modes, terminal, {});
+        modes.enter_raw();
+        std::abort();
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+    ::close(child.report);
+
+    termios after{};
+    ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+    EXPECT_EQ(after.c_lflag, found.c_lflag);
+    EXPECT_EQ(after.c_iflag, found.c_iflag);
+    EXPECT_EQ(after.c_oflag, found.c_oflag);
+    std::array<char, 256> shown{};
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    const ssize_t n = ::read(master, shown.data(), shown.size());
+    ASSERT_GT(n, 0);
+    const std::string text(shown.data(), static_cast<std::size_t>(n));
+    EXPECT_NE(text.find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(text.find("\x1b[r"), std::string::npos);
+    EXPECT_NE(text.find("\x1b[0m"), std::string::npos);
+    EXPECT_NE(text.find("\x1b[0 q"), std::string::npos);
+    ::close(terminal);
+    ::close(master);
+}
+
+} // namespace
+} // namespace mirl::platform

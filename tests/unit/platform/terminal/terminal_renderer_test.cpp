@@ -1,0 +1,353 @@
+#include "console/text_screen.hpp"
+#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
+#include "virtual_terminal.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <regex>
+#include <string>
+
+namespace mirl {
+namespace {
+
+using e2e::VirtualTerminal;
+using platform::ColourMode;
+using platform::GlyphMode;
+using platform::TerminalProfile;
+
+constexpr TerminalProfile truecolor{ColourMode::truecolor, GlyphMode::utf8, false};
+constexpr TerminalProfile ansi16{ColourMode::ansi16, GlyphMode::utf8, false};
+constexpr TerminalProfile linux_console{ColourMode::bold_bright, GlyphMode::utf8, true};
+constexpr TerminalProfile no_colour{ColourMode::none, GlyphMode::utf8, false};
+
+// A renderer whose bytes go into an in-memory terminal, and the screen model
+// that feeds it, synced as the console does.
+struct Rig {
+    explicit Rig(TerminalProfile profile, int columns = 80, int lines = 25)
+        : profile(profile), renderer(profile),
+          terminal(columns, lines, profile.glyphs == GlyphMode::utf8) {
+        renderer.set_terminal_size(columns, lines);
+        screen.reset();
+        renderer.reset(sent);
+        terminal.feed(sent);
+    }
+
+    std::string present() {
+        sent.clear();
+        renderer.present(screen.frame(), sent);
+        screen.scroll = {};
+        terminal.feed(sent);
+        return sent;
+    }
+
+    TerminalProfile profile;
+    platform::TerminalRenderer renderer;
+    VirtualTerminal terminal;
+    TextScreen screen;
+    std::string sent;
+};
+
+// Every cell of the 80x25 picture and the cursor as the model has them.
+::testing::AssertionResult shows_model(const Rig& rig) {
+    const bool coloured = rig.profile.colours != ColourMode::none;
+    for (int row = 1; row <= TextScreen::screen_lines; ++row) {
+        for (int column = 1; column <= TextScreen::screen_width; ++column) {
+            const ScreenCell want = rig.screen.at(row, column);
+            const e2e::TerminalCell got = rig.terminal.cell(row, column);
+            const char32_t glyph = platform::cp437_glyph(want.character);
+            const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
+            const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
+            if (got.character != glyph || got.fg != fg || got.bg != bg) {
+                return ::testing::AssertionFailure()
+                       << "cell " << row << ',' << column << " shows U+" << std::hex
+                       << static_cast<int>(got.character) << std::dec << " " << got.fg << " on "
+                       << got.bg << ", the model has U+" << std::hex << static_cast<int>(glyph)
+                       << std::dec << " " << fg << " on " << bg << "\n"
+                       << rig.terminal.screen_text();
+            }
+        }
+    }
+    const e2e::CursorState cursor = rig.terminal.cursor();
+    const platform::VideoFrame frame = rig.screen.frame();
+    if (cursor.row != frame.cursor_row || cursor.column != frame.cursor_column ||
+        cursor.visible != frame.cursor_visible) {
+        return ::testing::AssertionFailure()
+               << "cursor at " << cursor.row << ',' << cursor.column
+               << (cursor.visible ? " shown" : " hidden") << ", the model has " << frame.cursor_row
+               << ',' << frame.cursor_column << (frame.cursor_visible ? " shown" : " hidden");
+    }
+    if (frame.cursor_visible && !rig.profile.linux_cursor) {
+        const int shape = frame.cursor_shape == platform::CursorShape::underline
+                              ? VTERM_PROP_CURSORSHAPE_UNDERLINE
+                              : VTERM_PROP_CURSORSHAPE_BLOCK;
+        if (cursor.shape != shape) {
+            return ::testing::AssertionFailure() << "cursor shape " << cursor.shape;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int count_of(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int sgr_count(const std::string& bytes) {
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), sgr), {}));
+}
+
+// A prompt with the cursor after it, as answer input shows it.
+void show_prompt(Rig& rig) {
+    rig.screen.set_colours(14, std::nullopt);
+    rig.screen.print_text("Name of BBS? ", false);
+    rig.screen.cursor_visible = true;
+    rig.present();
+}
+
+TEST(TerminalRenderer, TypedCharacterAtTheEndCostsOneByte) {
+    for (const TerminalProfile profile : {truecolor, ansi16, linux_console, no_colour}) {
+        Rig rig(profile);
+        show_prompt(rig);
+        rig.screen.write_text("K");
+        rig.present();
+        for (const char c : std::string("estrel")) {
+            rig.screen.write_text(std::string(1, c));
+            EXPECT_EQ(rig.present(), std::string(1, c));
+        }
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
+TEST(TerminalRenderer, ColourIsSentOnlyWhenItChanges) {
+    Rig rig(ansi16);
+    rig.screen.set_colours(14, 1);
+    rig.screen.print_text(std::string(30, 'a'), false);
+    EXPECT_EQ(sgr_count(rig.present()), 1);
+    rig.screen.set_colours(15, 1);
+    rig.screen.print_text(std::string(50, 'b'), true);
+    rig.screen.set_colours(11, 0);
+    rig.screen.print_text("one", false);
+    rig.screen.print_text(" two", false);
+    // White on blue, then light cyan on black for both texts.
+    EXPECT_EQ(sgr_count(rig.present()), 2);
+    EXPECT_TRUE(shows_model(rig));
+}
+
+TEST(TerminalRenderer, ScrollIsSentAsATerminalScroll) {
+    Rig rig(truecolor);
+    for (int row = 1; row <= 24; ++row) {
+        rig.screen.print_text("line " + std::to_string(row) + std::string(40, '.'), row < 24);
+    }
+    rig.present();
+    rig.screen.new_line();
+    rig.screen.print_text("line 25", false);
+    const std::string first = rig.present();
+    EXPECT_EQ(count_of(first, "\x1b[1;24r"), 1);
+    EXPECT_EQ(count_of(first, "\n"), 1);
+    EXPECT_LT(first.size(), 160U) << "the lines that moved must not be drawn again";
+    EXPECT_TRUE(shows_model(rig));
+
+    rig.screen.new_line();
+    rig.screen.new_line();
+    rig.screen.print_text("line 27", false);
+    const std::string second = rig.present();
+    EXPECT_EQ(count_of(second, "r"), 0) << "the scrolling region is already set";
+    EXPECT_EQ(count_of(second, "\n"), 2);
+    EXPECT_TRUE(shows_model(rig));
+}
+
+TEST(TerminalRenderer, NothingIsDrawnOutsideThePicture) {
+    Rig rig(ansi16, 100, 30);
+    rig.screen.set_colours(14, 1);
+    rig.screen.print_text(std::string(80, '='), true);
+    rig.present();
+    // Scrolls of lines 1-24 and, as a command's output does, of all 25 lines,
+    // with a blue background in force.
+    for (int i = 0; i < 30; ++i) {
+        rig.screen.print_text("printed " + std::to_string(i), true);
+    }
+    rig.present();
+    rig.screen.teletype_write(std::string(200, 'x') + "\r\n\n\n");
+    rig.present();
+    rig.screen.at(25, 80) = ScreenCell{'#', 0x1E};
+    rig.screen.at(24, 80) = ScreenCell{'#', 0x1E};
+    rig.present();
+    EXPECT_TRUE(shows_model(rig));
+    for (int row = 1; row <= 30; ++row) {
+        for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
+            const e2e::TerminalCell cell = rig.terminal.cell(row, column);
+            ASSERT_EQ(cell.character, U' ') << row << ',' << column;
+            ASSERT_EQ(cell.bg, e2e::default_colour) << row << ',' << column;
+        }
+    }
+}
+
+TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
+    const std::regex csi("\x1b\\[[0-9;?]*[ ]?[@-~]");
+    for (const GlyphMode glyphs : {GlyphMode::utf8, GlyphMode::cp437, GlyphMode::ascii}) {
+        Rig rig({ColourMode::ansi16, glyphs, false});
+        for (int c = 0; c < 256; ++c) {
+            rig.screen.at(1 + c / 64, 1 + c % 64) = ScreenCell{static_cast<std::uint8_t>(c), 7};
+        }
+        const std::string text = std::regex_replace(rig.present(), csi, "");
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            ASSERT_TRUE(byte >= 0x20 && byte != 0x7F)
+                << "control code " << int{byte} << " at " << i;
+            // No C1 control either: in UTF-8 that is C2 80..C2 9F.
+            if (glyphs == GlyphMode::utf8 && byte == 0xC2 && i + 1 < text.size()) {
+                ASSERT_GE(static_cast<unsigned char>(text[i + 1]), 0xA0);
+            }
+            if (glyphs == GlyphMode::ascii) {
+                ASSERT_LT(byte, 0x7F);
+            }
+        }
+        if (glyphs == GlyphMode::utf8) {
+            EXPECT_TRUE(shows_model(rig));
+        }
+    }
+}
+
+TEST(TerminalRenderer, FollowsTheModelThroughEveryKindOfChange) {
+    for (const TerminalProfile profile : {truecolor, ansi16, linux_console, no_colour}) {
+        Rig rig(profile);
+        std::mt19937 random(1234);
+        auto pick = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        for (int step = 0; step < 400; ++step) {
+            TextScreen& screen = rig.screen;
+            switch (pick(0, 9)) {
+            case 0:
+                screen.clear_screen();
+                break;
+            case 1:
+                screen.set_colours(pick(0, 31), pick(0, 7));
+                break;
+            case 2:
+                screen.new_line();
+                break;
+            case 3:
+                screen.toggle_key_line();
+                break;
+            case 4:
+                screen.teletype_write(std::string(static_cast<std::size_t>(pick(0, 120)), 'T') +
+                                      "\r\n");
+                break;
+            case 5:
+                screen.cursor_visible = !screen.cursor_visible;
+                screen.cursor_shape = pick(0, 1) == 0 ? platform::CursorShape::underline
+                                                      : platform::CursorShape::half_block;
+                break;
+            default: {
+                std::string text;
+                for (int i = pick(0, 90); i > 0; --i) {
+                    text += static_cast<char>(pick(0, 3) == 0 ? pick(0, 255) : pick('a', 'z'));
+                }
+                screen.print_text(text, pick(0, 1) == 0);
+            }
+            }
+            if (pick(0, 2) == 0) {
+                rig.present();
+                ASSERT_TRUE(shows_model(rig)) << "step " << step;
+            }
+        }
+    }
+}
+
+TEST(TerminalRenderer, CursorShapeIsSentOnlyWhenItChanges) {
+    Rig rig(truecolor);
+    show_prompt(rig);
+    EXPECT_EQ(count_of(rig.sent, "\x1b[4 q"), 1);
+    rig.screen.cursor_shape = platform::CursorShape::half_block;
+    EXPECT_EQ(rig.present(), "\x1b[2 q");
+    EXPECT_EQ(rig.present(), "");
+    rig.screen.cursor_visible = false;
+    EXPECT_EQ(rig.present(), "\x1b[?25l");
+    rig.screen.cursor_visible = true;
+    EXPECT_EQ(rig.present(), "\x1b[?25h");
+}
+
+TEST(TerminalRenderer, ReleaseGivesTheTerminalBackOnce) {
+    Rig rig(ansi16);
+    for (int i = 0; i < 30; ++i) {
+        rig.screen.print_text("text", true);
+    }
+    rig.screen.print_text("end", false);
+    show_prompt(rig);
+    std::string sent;
+    rig.renderer.release(sent);
+    rig.terminal.feed(sent);
+    for (const char* sequence : {"\x1b[?25h", "\x1b[0 q", "\x1b[r", "\x1b[0m"}) {
+        EXPECT_EQ(count_of(sent, sequence), 1) << sequence;
+    }
+    const e2e::CursorState cursor = rig.terminal.cursor();
+    EXPECT_EQ(cursor.row, rig.screen.cursor_row);
+    EXPECT_EQ(cursor.column, rig.screen.cursor_column);
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(rig.terminal.row_text(24), "endName of BBS?");
+
+    sent.clear();
+    rig.renderer.release(sent);
+    EXPECT_EQ(sent, "");
+    platform::TerminalRenderer untouched(ansi16);
+    untouched.release(sent);
+    untouched.repaint(sent);
+    EXPECT_EQ(sent, "") << "a terminal never drawn on is left alone";
+}
+
+TEST(TerminalRenderer, LinuxConsoleGetsItsOwnCursorSequences) {
+    Rig rig(linux_console);
+    show_prompt(rig);
+    EXPECT_EQ(count_of(rig.sent, "\x1b[?2c"), 1);
+    EXPECT_EQ(count_of(rig.sent, " q"), 0);
+    std::string sent;
+    rig.renderer.release(sent);
+    EXPECT_EQ(count_of(sent, "\x1b[?0c"), 1);
+    EXPECT_EQ(count_of(sent, " q"), 0);
+}
+
+TEST(TerminalRenderer, RepaintDrawsTheLastFrameAgain) {
+    Rig rig(truecolor);
+    rig.screen.set_colours(14, 1);
+    rig.screen.print_text("MIRLList Application Generator", true);
+    rig.screen.set_colours(7, 0);
+    show_prompt(rig);
+    rig.terminal.feed("\x1b[0m\x1b[2J\x1b[10;10Hnoise");
+    std::string sent;
+    rig.renderer.repaint(sent);
+    rig.terminal.feed(sent);
+    EXPECT_TRUE(shows_model(rig));
+}
+
+TEST(TerminalRenderer, SmallTerminalGetsWhatFits) {
+    Rig rig(ansi16, 70, 20);
+    for (int i = 0; i < 30; ++i) {
+        rig.screen.print_text("row " + std::to_string(i) + std::string(72, '-'), true);
+    }
+    const std::string sent = rig.present();
+    const std::regex cup("\x1b\\[([0-9]+)(;([0-9]+))?H");
+    for (auto it = std::sregex_iterator(sent.begin(), sent.end(), cup);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_LE(std::stoi((*it)[1]), 20);
+        if ((*it)[3].matched) {
+            EXPECT_LE(std::stoi((*it)[3]), 70);
+        }
+    }
+    for (int row = 1; row <= 20; ++row) {
+        std::string want;
+        for (int column = 1; column <= 70; ++column) {
+            want += static_cast<char>(rig.screen.at(row, column).character);
+        }
+        EXPECT_EQ(rig.terminal.row_text(row), want.erase(want.find_last_not_of(' ') + 1));
+    }
+}
+
+} // namespace
+} // namespace mirl
