@@ -25,6 +25,11 @@ constexpr std::array<Rgb, 16> palette{{
     {0xFF, 0xFF, 0xFF},
 }};
 
+// Nearest by RGB distance; brown is #AF5F00, the light grey #A8A8A8. The
+// palette's first 16 entries are left out: terminals theme them.
+constexpr std::array<int, 16> nearest256{16,  19, 34, 37, 124, 127, 130, 248,
+                                         240, 63, 83, 87, 203, 207, 227, 231};
+
 void add(std::string& params, const std::string& part) {
     if (!params.empty()) {
         params += ';';
@@ -36,6 +41,11 @@ std::string rgb_part(int selector, int colour) {
     const Rgb c = palette[static_cast<std::size_t>(colour)];
     return std::to_string(selector) + ";2;" + std::to_string(c.red) + ';' +
            std::to_string(c.green) + ';' + std::to_string(c.blue);
+}
+
+std::string indexed_part(int selector, int colour) {
+    return std::to_string(selector) + ";5;" +
+           std::to_string(nearest256[static_cast<std::size_t>(colour)]);
 }
 
 // Foreground and background of a pen; -1 for "not known to be anything".
@@ -60,6 +70,10 @@ int pen_for(ColourMode mode, std::uint8_t attribute) {
 
 Rgb pc_palette(int colour) {
     return palette[static_cast<std::size_t>(colour & 15)];
+}
+
+int palette256_index(int colour) {
+    return nearest256[static_cast<std::size_t>(colour & 15)];
 }
 
 void append_pen_change(std::string& out, ColourMode mode, int from, int to) {
@@ -91,6 +105,14 @@ void append_pen_change(std::string& out, ColourMode mode, int from, int to) {
         }
         if (want.background != have.background) {
             add(params, rgb_part(48, want.background));
+        }
+        break;
+    case ColourMode::palette256:
+        if (want.foreground != have.foreground) {
+            add(params, indexed_part(38, want.foreground));
+        }
+        if (want.background != have.background) {
+            add(params, indexed_part(48, want.background));
         }
         break;
     case ColourMode::ansi16:

@@ -10,6 +10,7 @@ enum class ColourMode : std::uint8_t {
     none,        // NO_COLOR: only SGR 0, never a colour
     ansi16,      // 30-37, bright foregrounds 90-97, backgrounds 40-47
     bold_bright, // 30-37 with bold for bright foregrounds (PC-palette terminals)
+    palette256,  // the nearest colours of the standard 256-colour palette, 38;5 and 48;5
     truecolor,   // the exact PC palette through 38;2 and 48;2
 };
 
@@ -36,5 +37,9 @@ struct Rgb {
 
 // The PC text palette, colours 0 to 15.
 Rgb pc_palette(int colour);
+
+// The index of the standard 256-colour palette (its colour cube and grey ramp,
+// which nearly every terminal keeps fixed) nearest to PC colour `colour`.
+int palette256_index(int colour);
 
 } // namespace mirl::platform

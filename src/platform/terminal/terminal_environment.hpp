@@ -37,6 +37,9 @@ struct TerminalProfile {
     // The Linux console sets the cursor size with its own sequence and shows
     // DECSCUSR's final byte as a character.
     bool linux_cursor = false;
+    // The terminal erases in the current background colour (terminfo's bce),
+    // so that the erase operations may stand in for blanks.
+    bool background_colour_erase = false;
 };
 
 TerminalProfile choose_profile(const TerminalEnvironment& environment);

@@ -35,6 +35,10 @@ TEST(ColourMode, PenChangesSendOnlyWhatChanges) {
         {ColourMode::truecolor, unknown_pen, 0x1E, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
         {ColourMode::truecolor, 0x07, 0x06, "\x1b[38;2;170;85;0m"},
         {ColourMode::truecolor, 0x07, 0x17, "\x1b[48;2;0;0;170m"},
+        // Brown is 130 (#AF5F00) and blue 19 of the fixed part of the palette.
+        {ColourMode::palette256, unknown_pen, 0x16, "\x1b[0;38;5;130;48;5;19m"},
+        {ColourMode::palette256, 0x07, 0x0F, "\x1b[38;5;231m"},
+        {ColourMode::palette256, 0x17, 0x07, "\x1b[48;5;16m"},
         {ColourMode::none, unknown_pen, default_pen, "\x1b[0m"},
         {ColourMode::none, default_pen, default_pen, ""},
     };
