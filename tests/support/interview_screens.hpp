@@ -1,6 +1,7 @@
 // Reading the question screens back in the interview's unit tests.
 #pragma once
 
+#include "appfile/application_answers.hpp"
 #include "console/run_time_error.hpp"
 #include "fakes.hpp"
 
@@ -68,14 +69,24 @@ inline std::string picture_difference(const TestConsole& a, const TestConsole& b
 
 // Runs `question` until the scripted keys run out at the next prompt, and
 // leaves the screen as the user sees it while that prompt waits.
-template <typename Question>
-void run_until_keys_run_out(Question&& question) {
+template <typename Asking>
+void run_until_keys_run_out(Asking&& question) {
     try {
         question();
         ADD_FAILURE() << "the question returned instead of waiting for more keys";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number, 62); // Input past end of file
     }
+}
+
+// A question of the interview: it asks into the record.
+using Question = void (*)(Console&, ApplicationAnswers&);
+
+// The screen of `question` as it waits for the answer after `keys`.
+inline void show(TestConsole& tc, Question question, std::string_view keys) {
+    tc.keys.type(keys);
+    ApplicationAnswers answers;
+    run_until_keys_run_out([&] { question(tc.console, answers); });
 }
 
 } // namespace mirl::test
