@@ -1,5 +1,4 @@
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +10,6 @@ constexpr std::string_view board_prompt = "Name of BBS      :  ";
 constexpr std::string_view board_question = "Name of BBS      :";
 constexpr std::string_view next_question = "Area Code        :";
 
-int row_holding(const PtySession& app, std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (app.row_text(row).find(text) != std::string::npos) {
-            return row;
-        }
-    }
-    ADD_FAILURE() << "no line holds " << text << '\n' << app.screen_text();
-    return 1;
-}
-
 // The same answer, typed with the editing keys of a terminal at the first
 // question, and fed through a pipe with their control-code twins, stands on
 // the screen alike.
@@ -29,7 +18,8 @@ TEST(AnswerEditing, TerminalKeysAndPipedBytesGiveTheSameLine) {
     auto typed = PtySession::start({.binary = MIRLAPP_BINARY, .cwd = terminal_dir.str()});
     typed.wait_for_text(board_question);
     typed.wait_quiet();
-    const int row = row_holding(typed, board_question);
+    const int row = row_of(typed, board_question);
+    ASSERT_GT(row, 0) << typed.screen_text();
     EXPECT_EQ(typed.cursor().row, row);
     EXPECT_EQ(typed.cursor().column, 21);
     EXPECT_TRUE(typed.cursor().visible);
@@ -50,7 +40,7 @@ TEST(AnswerEditing, TerminalKeysAndPipedBytesGiveTheSameLine) {
     const std::string line = typed.row_text(row);
     EXPECT_EQ(line, std::string(board_prompt) + "The Kestrel Old Loft");
     EXPECT_NE(typed.output().find('\a'), std::string::npos);
-    EXPECT_EQ(row_holding(typed, next_question), row + 1);
+    EXPECT_EQ(row_of(typed, next_question), row + 1);
 
     TempDir pipe_dir;
     auto piped = PtySession::start({.binary = MIRLAPP_BINARY,

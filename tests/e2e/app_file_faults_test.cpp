@@ -1,7 +1,6 @@
 // Failures of MIRL_APP.TXT through the real binary: each ends with its report
 // and the status of its number, and leaves on disk what it should.
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -19,16 +18,6 @@ constexpr std::string_view answers = "Harbor Light BBS\r312\r555\r0147\rSam Exam
 
 std::string report(std::string_view message) {
     return std::string(message) + " in module DIREVAD  at address ";
-}
-
-// The row holding `text`, or 0.
-int row_of(const PtySession& app, std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (app.row_text(row).find(text) != std::string::npos) {
-            return row;
-        }
-    }
-    return 0;
 }
 
 // A medium that fills up: the report comes where the review would have, and

@@ -1,5 +1,5 @@
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
+#include "worked_example_file.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -14,16 +14,8 @@
 namespace mirl::e2e {
 namespace {
 
-constexpr std::string_view title = "MIRLList Application Generator";
-constexpr std::string_view hit_any_key = "Hit any key to return to system";
 constexpr std::string_view first_prompt = "Name of BBS      :  ";
 constexpr int first_prompt_row = 13;
-
-// A whole application, answer by answer, up to the review's question.
-constexpr std::string_view all_answers = "Harbor Light BBS\r312\r555\r0147\rSam Example\r"
-                                         "9\r!!!!\r????\rHome-grown door system\r"
-                                         "y\r3\r11\ry\r1\r"
-                                         "Adult section: none\r\r\r\r\r";
 
 // The harness makes the program a session leader, whose process group the
 // system counts as orphaned: there a stop signal is thrown away. To be
@@ -72,22 +64,6 @@ constexpr std::string_view all_answers = "Harbor Light BBS\r312\r555\r0147\rSam 
     return false;
 }();
 
-bool same_modes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
-}
-
-PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
-    if (options.binary.empty()) {
-        options.binary = MIRLAPP_BINARY;
-    }
-    options.cwd = dir.str();
-    auto app = PtySession::start(options);
-    app.wait_for_text(title);
-    app.wait_quiet();
-    return app;
-}
-
 // Ends whatever the program waits for at its first answer or key: Ctrl-C,
 // then any key under "Hit any key to return to system".
 ExitStatus finish(PtySession& app) {
@@ -104,18 +80,7 @@ void wait_until(PtySession& app, Condition done, std::string_view what) {
     }
 }
 
-// The line of the screen holding `text`, or 0.
-int row_of(const PtySession& app, std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (app.row_text(row).find(text) != std::string::npos) {
-            return row;
-        }
-    }
-    return 0;
-}
-
-const std::regex
-    report_line("Path/File access error in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}");
+const std::regex access_error_report = report_line("Path/File access error");
 
 TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
     struct Case {
@@ -126,7 +91,7 @@ TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
     const Case cases[] = {
         {"normal end",
          [](PtySession& app) {
-             app.type(all_answers);
+             app.type(test::worked_example_answers);
              app.type("y\r");
          },
          "Your application form for the MIRLList has been saved under the name"},
@@ -171,9 +136,8 @@ TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {
     auto app = start_in(dir, {.input_from = Input::pipe, .input = "Harbor"});
     app.close_input();
     EXPECT_EQ(app.wait_exit(), (ExitStatus{62, 0}));
-    EXPECT_TRUE(std::regex_match(
-        app.row_text(first_prompt_row + 1),
-        std::regex("Input past end of file in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+    EXPECT_TRUE(
+        std::regex_match(app.row_text(first_prompt_row + 1), report_line("Input past end of file")))
         << app.screen_text();
     EXPECT_EQ(app.row_text(first_prompt_row), std::string(first_prompt) + "Harbor");
     EXPECT_EQ(row_of(app, hit_any_key), 0);
@@ -229,7 +193,7 @@ TEST(Endings, AFatalErrorAtTheTerminalReportsAndWaitsForAKey) {
     app.wait_for_text(hit_any_key);
     EXPECT_EQ(app.row_text(1), "C:\\> mirlapp") << app.screen_text();
     EXPECT_EQ(app.row_text(2), "");
-    EXPECT_TRUE(std::regex_match(app.row_text(3), report_line)) << app.screen_text();
+    EXPECT_TRUE(std::regex_match(app.row_text(3), access_error_report)) << app.screen_text();
     EXPECT_EQ(app.row_text(4), "");
     EXPECT_EQ(app.row_text(5), hit_any_key);
     EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "the wait is raw";
@@ -251,7 +215,7 @@ TEST(Endings, AFatalErrorWithOutputRedirectedReportsWithoutWaiting) {
         PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
     EXPECT_EQ(app.wait_exit(), (ExitStatus{75, 0}));
     const std::string& out = app.captured_stdout();
-    EXPECT_TRUE(std::regex_search(out, report_line)) << out;
+    EXPECT_TRUE(std::regex_search(out, access_error_report)) << out;
     EXPECT_EQ(out.find(hit_any_key), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));

@@ -1,5 +1,4 @@
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -9,20 +8,6 @@ namespace {
 
 constexpr std::string_view title_bar =
     "MIRLList Application Generator                           Kestrel Loft sysop crew";
-
-bool same_modes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
-}
-
-PtySession start_in(const TempDir& dir, PtyOptions options) {
-    options.binary = MIRLAPP_BINARY;
-    options.cwd = dir.str();
-    auto app = PtySession::start(options);
-    app.wait_for_text("MIRLList Application Generator");
-    app.wait_quiet();
-    return app;
-}
 
 // Ctrl-C at the first answer, then any key under the break's report (or,
 // where the program ends after one key, just that key).

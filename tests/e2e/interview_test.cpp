@@ -1,5 +1,4 @@
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
 #include "worked_example_file.hpp"
 
 #include <filesystem>
@@ -10,40 +9,12 @@
 namespace mirl::e2e {
 namespace {
 
-// The worked example, typed in full: system 9, the second software page and
-// "????" with its description, open 24 hours, UART 3, modem 11, two or three
-// lines, two comments.
-constexpr std::string_view worked_example_answers = "Harbor Light BBS\r"
-                                                    "312\r"
-                                                    "555\r"
-                                                    "0147\r"
-                                                    "Sam Example\r"
-                                                    "9\r"
-                                                    "!!!!\r"
-                                                    "????\r"
-                                                    "Home-grown door system\r"
-                                                    "y\r"
-                                                    "3\r"
-                                                    "11\r"
-                                                    "y\r"
-                                                    "1\r"
-                                                    "Adult section: none\r"
-                                                    "Two message networks carried\r"
-                                                    "\r"
-                                                    "\r"
-                                                    "\r";
-
+using test::worked_example_answers;
 using test::worked_example_file;
 
 constexpr std::string_view review_question =
     "Is all of this information correct to your understanding? ";
 constexpr std::string_view another_question = "Do you wish to do another MIRLList application? ";
-
-PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
-    options.binary = MIRLAPP_BINARY;
-    options.cwd = dir.str();
-    return PtySession::start(options);
-}
 
 bool app_file_exists(const TempDir& dir) {
     return std::filesystem::exists(dir.path() / "MIRL_APP.TXT");

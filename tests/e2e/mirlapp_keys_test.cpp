@@ -1,4 +1,4 @@
-#include "pty_session.hpp"
+#include "app_session.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -7,11 +7,6 @@ namespace mirl::e2e {
 namespace {
 
 constexpr std::string_view banner_end = "q, or Ctrl-C twice, quits.";
-
-bool same_modes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
-}
 
 PtySession start_keys(PtyOptions options = {}) {
     options.binary = MIRLAPP_KEYS_BINARY;

@@ -1,5 +1,5 @@
-#include "pty_session.hpp"
-#include "temp_dir.hpp"
+#include "app_session.hpp"
+#include "worked_example_file.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,37 +12,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view hit_any_key = "Hit any key to return to system";
 constexpr std::string_view review_question =
     "Is all of this information correct to your understanding?";
 
-// A whole application, answer by answer, up to the review, which shows the
-// file with "TYPE MIRL_APP.TXT".
-constexpr std::string_view all_answers = "Harbor Light BBS\r312\r555\r0147\rSam Example\r"
-                                         "9\r!!!!\r????\rHome-grown door system\r"
-                                         "y\r3\r11\ry\r1\r"
-                                         "Adult section: none\r\r\r\r\r";
-
-bool same_modes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
-}
-
+// The whole worked example typed, up to the review, which shows the file
+// with "TYPE MIRL_APP.TXT".
 PtySession start_with_comspec(const TempDir& dir, const std::string& comspec) {
     auto app = PtySession::start(
         {.binary = MIRLAPP_BINARY, .env = {{"COMSPEC", comspec}}, .cwd = dir.str()});
     app.wait_for_text("Name of BBS      :");
-    app.type(all_answers);
+    app.type(test::worked_example_answers);
     return app;
-}
-
-int row_of(const PtySession& app, std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (app.row_text(row).find(text) != std::string::npos) {
-            return row;
-        }
-    }
-    return 0;
 }
 
 TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
@@ -51,9 +31,7 @@ TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     app.wait_for_text(hit_any_key);
     const int report = row_of(app, "Illegal function call");
     ASSERT_GT(report, 0) << app.screen_text();
-    EXPECT_TRUE(std::regex_match(
-        app.row_text(report),
-        std::regex("Illegal function call in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+    EXPECT_TRUE(std::regex_match(app.row_text(report), report_line("Illegal function call")))
         << app.screen_text();
     EXPECT_EQ(app.row_text(report + 1), "");
     EXPECT_EQ(app.row_text(report + 2), hit_any_key);
