@@ -17,12 +17,9 @@ void reset_display(Console& console) {
 
 void pause(Console& console, int seconds) {
     console.sync();
-    using std::chrono::milliseconds;
     const bool unlimited = seconds <= 0 || seconds >= 131072;
-    // Without a limit only a key ends the pause; a day stands in for "forever".
-    const milliseconds limit =
-        unlimited ? milliseconds{24 * 3600 * 1000} : milliseconds{1000LL * seconds};
-    console.keys.wait_for_new_key(limit);
+    console.keys.wait_for_new_key(unlimited ? platform::KeySource::no_limit
+                                            : std::chrono::seconds{seconds});
 }
 
 } // namespace mirl

@@ -6,10 +6,14 @@
 #include "platform/processes/process_runner.hpp"
 #include "platform/terminal/display.hpp"
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace mirl::test {
@@ -19,6 +23,8 @@ class ScriptedKeys : public platform::KeySource {
   public:
     std::deque<platform::Key> queue;
     int pauses = 0;
+    // The time limit of every pause, in order.
+    std::vector<std::chrono::milliseconds> waits;
     // Runs at every pause, while the screen shows what the pause waits under.
     std::function<void()> on_pause;
 
@@ -44,13 +50,57 @@ class ScriptedKeys : public platform::KeySource {
         }
         return queue.front();
     }
-    void wait_for_new_key(std::chrono::milliseconds) override {
+    void wait_for_new_key(std::chrono::milliseconds limit) override {
         ++pauses;
+        waits.push_back(limit);
         if (on_pause) {
             on_pause();
         }
     }
     void discard_type_ahead() override { queue.clear(); }
+};
+
+// Keys in three groups: typed before the ending, typed during the short
+// moment before the key wait (they come in with the first wait), and the key
+// that ends the wait (it only comes once nothing else is left). Every call is
+// logged; a wait that no key ends lasts its time limit, as the real one does.
+class EndingKeys : public platform::KeySource {
+  public:
+    std::deque<platform::Key> queue;
+    std::deque<platform::Key> during_moment;
+    std::optional<platform::Key> later;
+    std::vector<std::string>& log;
+    // The time limit of every wait, in order.
+    std::vector<std::chrono::milliseconds> waits;
+
+    explicit EndingKeys(std::vector<std::string>& shared_log) : log(shared_log) {}
+
+    std::optional<platform::Key> read_key() override {
+        log.push_back("read");
+        if (!queue.empty()) {
+            const platform::Key key = queue.front();
+            queue.pop_front();
+            return key;
+        }
+        return std::exchange(later, std::nullopt);
+    }
+    std::optional<platform::Key> peek_key() override {
+        return queue.empty() ? std::nullopt : std::optional<platform::Key>(queue.front());
+    }
+    void wait_for_new_key(std::chrono::milliseconds limit) override {
+        log.push_back("wait");
+        waits.push_back(limit);
+        if (during_moment.empty()) {
+            std::this_thread::sleep_for(limit);
+            return;
+        }
+        queue.insert(queue.end(), during_moment.begin(), during_moment.end());
+        during_moment.clear();
+    }
+    void discard_type_ahead() override {
+        log.push_back("discard");
+        queue.clear();
+    }
 };
 
 // Remembers what it was asked to show.

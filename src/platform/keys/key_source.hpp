@@ -19,6 +19,9 @@ class KeySource {
     // The next key if one is already waiting, without taking it or waiting.
     virtual std::optional<Key> peek_key() = 0;
 
+    // A limit of wait_for_new_key that never runs out: only a key ends it.
+    static constexpr std::chrono::milliseconds no_limit = std::chrono::milliseconds::max();
+
     // The pause: returns after `limit`, or earlier when a key arrives that
     // was not yet waiting when the call began. Takes no key.
     virtual void wait_for_new_key(std::chrono::milliseconds limit) = 0;

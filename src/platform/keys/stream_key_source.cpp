@@ -18,8 +18,9 @@ namespace {
 constexpr std::size_t chunk_size = 4096;
 // A peek stops draining input that never runs dry (a pipe from `yes`) here.
 constexpr std::size_t drain_limit = 1 << 16;
-// Longer waits are cut to this, so that the deadline stays on the clock.
-constexpr std::chrono::hours longest_wait{24 * 366};
+// Longer waits (KeySource::no_limit) are cut to this, so that the deadline
+// stays on the clock.
+constexpr std::chrono::milliseconds longest_wait = std::chrono::hours{24 * 366};
 
 int poll_milliseconds(std::optional<std::chrono::steady_clock::duration> timeout) {
     if (!timeout) {
@@ -70,7 +71,7 @@ std::optional<Key> StreamKeySource::peek_key() {
 void StreamKeySource::wait_for_new_key(std::chrono::milliseconds limit) {
     drain();
     const std::size_t waiting = queue_.size();
-    const auto until = Clock::now() + std::clamp<Clock::duration>(limit, {}, longest_wait);
+    const auto until = Clock::now() + std::clamp(limit, std::chrono::milliseconds{}, longest_wait);
     while (queue_.size() == waiting) {
         const auto left = until - Clock::now();
         if (left <= Clock::duration::zero()) {

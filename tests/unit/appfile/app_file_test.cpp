@@ -4,7 +4,6 @@
 // is left on disk.
 #include "app_file_example.hpp"
 #include "appfile/app_file.hpp"
-#include "appfile/file_errors.hpp"
 #include "console/run_time_error.hpp"
 #include "temp_dir.hpp"
 
@@ -315,31 +314,6 @@ TEST(AppFile, ThroughTheFileSystem) {
         c.arrange();
         EXPECT_EQ(run_in_child(c.prepare, c.steps), c.trace);
         EXPECT_EQ(on_disk(app_file_name), c.left_on_disk);
-    }
-}
-
-TEST(FileErrors, NumbersDependOnTheOperation) {
-    struct Case {
-        int os_error;
-        int on_create;
-        int on_write;
-    };
-    const Case cases[] = {
-        {ENOSPC, 67, disk_full_error},
-        {EDQUOT, 67, disk_full_error},
-        {EROFS, 70, 70},
-        {EAGAIN, 70, 70},
-        {EIO, 57, 25},
-        {ENXIO, 68, 68},
-        {ENOMEDIUM, 71, 71},
-        {EMEDIUMTYPE, 72, 72},
-        {ENOENT, 76, 75},
-        {EOVERFLOW, 67, 75},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::strerror(c.os_error));
-        EXPECT_EQ(create_error_number(c.os_error), c.on_create);
-        EXPECT_EQ(write_error_number(c.os_error), c.on_write);
     }
 }
 

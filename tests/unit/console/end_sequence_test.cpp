@@ -10,43 +10,6 @@
 namespace mirl {
 namespace {
 
-using platform::Key;
-
-// Keys in three groups: typed before the ending, typed during the short
-// moment (they come in with the first wait), and the key that ends the wait
-// (it only comes once nothing else is left). Every call is logged.
-class EndingKeys : public platform::KeySource {
-  public:
-    std::deque<Key> queue;
-    std::deque<Key> during_moment;
-    std::optional<Key> later;
-    std::vector<std::string>& log;
-
-    explicit EndingKeys(std::vector<std::string>& shared_log) : log(shared_log) {}
-
-    std::optional<Key> read_key() override {
-        log.push_back("read");
-        if (!queue.empty()) {
-            const Key key = queue.front();
-            queue.pop_front();
-            return key;
-        }
-        return std::exchange(later, std::nullopt);
-    }
-    std::optional<Key> peek_key() override {
-        return queue.empty() ? std::nullopt : std::optional<Key>(queue.front());
-    }
-    void wait_for_new_key(std::chrono::milliseconds) override {
-        log.push_back("wait");
-        queue.insert(queue.end(), during_moment.begin(), during_moment.end());
-        during_moment.clear();
-    }
-    void discard_type_ahead() override {
-        log.push_back("discard");
-        queue.clear();
-    }
-};
-
 class FakeFiles : public OpenFiles {
   public:
     std::vector<std::string>& log;
@@ -66,7 +29,7 @@ class FakeFiles : public OpenFiles {
 
 struct EndingConsole {
     std::vector<std::string> log;
-    EndingKeys keys{log};
+    test::EndingKeys keys{log};
     test::RecordingDisplay display;
     test::FakeProcesses processes;
     FakeFiles files{log};
@@ -137,6 +100,25 @@ TEST(EndSequence, FatalAtTerminalReportsThenWaitsForAFreshKey) {
     EXPECT_FALSE(t.keys.later.has_value());
     EXPECT_TRUE(t.display.released);
     EXPECT_EQ(t.display.last.cells, t.console.screen.frame().cells);
+}
+
+// The screen stands for a short moment before the key wait. A key typed in
+// that moment does not end it: the wait goes on for what is left, and the key
+// is thrown away.
+TEST(EndSequence, TheKeyWaitFollowsAMomentThatKeysDoNotShorten) {
+    EndingConsole t(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_end_sequence(t.console, {EndingKind::brk}), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+
+    ASSERT_GE(t.keys.waits.size(), 2u);
+    EXPECT_EQ(t.keys.waits.front(), key_wait_moment);
+    EXPECT_GT(t.keys.waits[1], std::chrono::milliseconds{0});
+    EXPECT_LE(t.keys.waits[1], key_wait_moment);
+    EXPECT_GE(waited, std::chrono::milliseconds{100}) << "a moment long enough to be seen";
+    const std::vector<std::string> last{"discard", "read"};
+    EXPECT_EQ(std::vector(t.log.end() - 2, t.log.end()), last);
+    EXPECT_FALSE(t.keys.later.has_value()) << "the fresh key ended the wait";
 }
 
 TEST(EndSequence, FatalWithRedirectedStreamsOnlyReports) {

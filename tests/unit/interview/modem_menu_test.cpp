@@ -1,8 +1,10 @@
 #include "interview/modem_menu.hpp"
 #include "interview_screens.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace mirl::test {
 namespace {
@@ -37,6 +39,7 @@ TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
     tc.keys.on_pause = [&] { at_pause = tc.screen(); };
     show(tc, ask_modem, "21\r");
     EXPECT_EQ(tc.keys.pauses, 1);
+    EXPECT_EQ(tc.keys.waits, std::vector<std::chrono::milliseconds>{std::chrono::seconds{1}});
     EXPECT_EQ(at_pause.cursor_row, 5);
     for (int row = 2; row <= 25; ++row) {
         std::string text;
