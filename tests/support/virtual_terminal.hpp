@@ -63,6 +63,12 @@ inline constexpr std::array<std::uint32_t, 16> pc_rgb{
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The entries of the standard 256-colour palette (its fixed cube and grey
+// ramp) that stand for the PC colours 0-15.
+inline constexpr std::array<int, 16> pc_index256{
+    16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231,
+};
+
 // ANSI colour order has red in bit 0 and blue in bit 2; the PC the reverse.
 constexpr int swap_red_blue(int c) {
     return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
@@ -79,6 +85,11 @@ inline int pc_colour(const VTermColor& colour, bool is_default, bool bold_bright
         }
         if (index < 16) {
             return swap_red_blue(index - 8) + 8;
+        }
+        for (int c = 0; c < 16; ++c) {
+            if (pc_index256[static_cast<std::size_t>(c)] == index) {
+                return c;
+            }
         }
         return other_colour;
     }

@@ -66,7 +66,13 @@ bool locale_is_utf8() {
 } // namespace
 
 TerminalEnvironment read_terminal_environment() {
-    return {variable("TERM"), variable("COLORTERM"), variable("NO_COLOR"), locale_is_utf8()};
+    TerminalEnvironment environment{
+        variable("TERM"),          variable("COLORTERM"), variable("NO_COLOR"), variable("TMUX"),
+        variable("XTERM_VERSION"), locale_is_utf8(),      std::nullopt};
+    if (can_draw(environment)) {
+        environment.description = read_terminal_description(*environment.term);
+    }
+    return environment;
 }
 
 bool is_utf8_codeset(std::string_view name) {
@@ -87,9 +93,20 @@ bool can_draw(const TerminalEnvironment& environment) {
     return environment.term && !environment.term->empty() && *environment.term != "dumb";
 }
 
+bool under_gnu_screen(const TerminalEnvironment& environment) {
+    return environment.term && environment.term->starts_with("screen") && !environment.tmux;
+}
+
 TerminalProfile choose_profile(const TerminalEnvironment& environment) {
     const std::string term = environment.term.value_or("");
     const std::string colorterm = environment.colorterm.value_or("");
+    const TerminalDescription description = environment.description.value_or(TerminalDescription{});
+    // GNU screen passes COLORTERM on from the terminal it was started in but
+    // shows no 24-bit colour itself; tmux uses screen's names too, and sets TMUX.
+    const bool direct_colour =
+        description.direct_colour ||
+        ((colorterm == "truecolor" || colorterm == "24bit") && !under_gnu_screen(environment));
+    const bool xterm_itself = environment.xterm_version && term.starts_with("xterm");
     TerminalProfile profile;
     const bool pc_font = has_pc_font(term);
     // The no-color convention: set and not empty.
@@ -97,8 +114,10 @@ TerminalProfile choose_profile(const TerminalEnvironment& environment) {
         profile.colours = ColourMode::none;
     } else if (term == "linux" || pc_font) {
         profile.colours = ColourMode::bold_bright;
-    } else if (colorterm == "truecolor" || colorterm == "24bit") {
+    } else if (direct_colour) {
         profile.colours = ColourMode::truecolor;
+    } else if (description.colours >= 256 || xterm_itself) {
+        profile.colours = ColourMode::palette256;
     } else {
         profile.colours = ColourMode::ansi16;
     }
@@ -108,6 +127,7 @@ TerminalProfile choose_profile(const TerminalEnvironment& environment) {
         profile.glyphs = environment.utf8_locale ? GlyphMode::utf8 : GlyphMode::ascii;
     }
     profile.linux_cursor = term == "linux";
+    profile.background_colour_erase = description.background_colour_erase;
     return profile;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/colour_mode.hpp"
 #include "platform/terminal/glyph_mode.hpp"
+#include "platform/terminal/terminal_description.hpp"
 
 #include <optional>
 #include <string>
@@ -15,10 +16,17 @@ struct TerminalEnvironment {
     std::optional<std::string> term;
     std::optional<std::string> colorterm;
     std::optional<std::string> no_color;
+    std::optional<std::string> tmux;
+    // xterm names itself to its children; the description of its default
+    // TERM, "xterm", claims 8 colours where every xterm of this century has 256.
+    std::optional<std::string> xterm_version;
     bool utf8_locale = false;
+    // The terminal database's entry for TERM; none for an unknown TERM.
+    std::optional<TerminalDescription> description;
 };
 
-// TERM, COLORTERM, NO_COLOR and the codeset of the user's LC_CTYPE locale.
+// TERM, COLORTERM, NO_COLOR, TMUX, XTERM_VERSION, the codeset of the user's LC_CTYPE locale
+// and the terminal description of TERM.
 TerminalEnvironment read_terminal_environment();
 
 // The name of a character set is UTF-8 ("UTF-8", "utf8" in any case).
@@ -31,6 +39,9 @@ bool has_pc_font(std::string_view term);
 // transcript, never an escape sequence.
 bool can_draw(const TerminalEnvironment& environment);
 
+// GNU screen, by its TERM names, and not tmux, which uses them too.
+bool under_gnu_screen(const TerminalEnvironment& environment);
+
 struct TerminalProfile {
     ColourMode colours = ColourMode::ansi16;
     GlyphMode glyphs = GlyphMode::ascii;
@@ -42,6 +53,9 @@ struct TerminalProfile {
     bool background_colour_erase = false;
 };
 
+// Colours as exact as the terminal shows them: the PC's RGB where it takes
+// direct colour, the nearest fixed colours of the 256-colour palette where it
+// has that many, else the 16 ANSI colours.
 TerminalProfile choose_profile(const TerminalEnvironment& environment);
 
 } // namespace mirl::platform

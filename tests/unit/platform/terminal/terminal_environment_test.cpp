@@ -1,53 +1,101 @@
+#include "platform/terminal/terminal_description.hpp"
 #include "platform/terminal/terminal_environment.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace mirl::platform {
 namespace {
+
+// What the terminal database says of the names the cases use.
+constexpr TerminalDescription eight_colours{8, false, true, 80, 24};
+constexpr TerminalDescription colours_256{256, false, true, 80, 24};
+constexpr TerminalDescription colours_256_no_bce{256, false, false, 80, 24};
+constexpr TerminalDescription direct{256, true, true, 80, 24};
+
+TerminalEnvironment env(const char* term, const char* colorterm, const char* no_color, bool utf8,
+                        std::optional<TerminalDescription> description = std::nullopt,
+                        const char* tmux = nullptr, const char* xterm_version = nullptr) {
+    TerminalEnvironment e;
+    if (term != nullptr) {
+        e.term = term;
+    }
+    if (colorterm != nullptr) {
+        e.colorterm = colorterm;
+    }
+    if (no_color != nullptr) {
+        e.no_color = no_color;
+    }
+    if (tmux != nullptr) {
+        e.tmux = tmux;
+    }
+    if (xterm_version != nullptr) {
+        e.xterm_version = xterm_version;
+    }
+    e.utf8_locale = utf8;
+    e.description = description;
+    return e;
+}
 
 TEST(TerminalEnvironment, ProfileFollowsTermColortermNoColorAndLocale) {
     struct Case {
         TerminalEnvironment environment;
         TerminalProfile profile;
     };
-    const auto env = [](const char* term, const char* colorterm, const char* no_color, bool utf8) {
-        TerminalEnvironment e;
-        if (term != nullptr) {
-            e.term = term;
-        }
-        if (colorterm != nullptr) {
-            e.colorterm = colorterm;
-        }
-        if (no_color != nullptr) {
-            e.no_color = no_color;
-        }
-        e.utf8_locale = utf8;
-        return e;
-    };
     const Case cases[] = {
-        {env("xterm-256color", "truecolor", nullptr, true),
-         {ColourMode::truecolor, GlyphMode::utf8, false}},
-        {env("xterm-256color", "24bit", nullptr, true),
-         {ColourMode::truecolor, GlyphMode::utf8, false}},
-        {env("xterm-256color", "yes", nullptr, true), {ColourMode::ansi16, GlyphMode::utf8, false}},
-        {env("screen", nullptr, nullptr, false), {ColourMode::ansi16, GlyphMode::ascii, false}},
-        {env("linux", "truecolor", nullptr, true),
-         {ColourMode::bold_bright, GlyphMode::utf8, true}},
+        {env("xterm-256color", "truecolor", nullptr, true, colours_256),
+         {ColourMode::truecolor, GlyphMode::utf8, false, true}},
+        {env("xterm-256color", "24bit", nullptr, true, colours_256),
+         {ColourMode::truecolor, GlyphMode::utf8, false, true}},
+        {env("xterm-256color", "yes", nullptr, true, colours_256),
+         {ColourMode::palette256, GlyphMode::utf8, false, true}},
+        {env("xterm-256color", nullptr, nullptr, true, colours_256),
+         {ColourMode::palette256, GlyphMode::utf8, false, true}},
+        {env("xterm", nullptr, nullptr, true, eight_colours),
+         {ColourMode::ansi16, GlyphMode::utf8, false, true}},
+        // xterm itself, at its default TERM, has the 256 colours.
+        {env("xterm", nullptr, nullptr, true, eight_colours, nullptr, "XTerm(379)"),
+         {ColourMode::palette256, GlyphMode::utf8, false, true}},
+        {env("screen", nullptr, nullptr, true, eight_colours, nullptr, "XTerm(379)"),
+         {ColourMode::ansi16, GlyphMode::utf8, false, true}},
+        {env("xterm-direct", nullptr, nullptr, true, direct),
+         {ColourMode::truecolor, GlyphMode::utf8, false, true}},
+        // GNU screen passes COLORTERM on but shows no 24-bit colour.
+        {env("screen", "truecolor", nullptr, false, TerminalDescription{8, false, false, 80, 24}),
+         {ColourMode::ansi16, GlyphMode::ascii, false, false}},
+        {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce),
+         {ColourMode::palette256, GlyphMode::utf8, false, false}},
+        // tmux uses screen's names too, and says so in TMUX.
+        {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
+         {ColourMode::truecolor, GlyphMode::utf8, false, false}},
+        {env("tmux-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
+         {ColourMode::truecolor, GlyphMode::utf8, false, false}},
+        // A TERM the database does not know: COLORTERM alone, as before.
+        {env("nosuchterm", "truecolor", nullptr, true),
+         {ColourMode::truecolor, GlyphMode::utf8, false, false}},
+        {env("nosuchterm", nullptr, nullptr, true),
+         {ColourMode::ansi16, GlyphMode::utf8, false, false}},
+        {env("linux", "truecolor", nullptr, true, eight_colours),
+         {ColourMode::bold_bright, GlyphMode::utf8, true, true}},
         {env("syncterm", nullptr, nullptr, true),
-         {ColourMode::bold_bright, GlyphMode::cp437, false}},
+         {ColourMode::bold_bright, GlyphMode::cp437, false, false}},
         {env("ansi-bbs", "truecolor", nullptr, false),
-         {ColourMode::bold_bright, GlyphMode::cp437, false}},
-        {env("xterm", "truecolor", "1", true), {ColourMode::none, GlyphMode::utf8, false}},
-        {env("pcansi", nullptr, "1", false), {ColourMode::none, GlyphMode::cp437, false}},
+         {ColourMode::bold_bright, GlyphMode::cp437, false, false}},
+        {env("xterm", "truecolor", "1", true, direct),
+         {ColourMode::none, GlyphMode::utf8, false, true}},
+        {env("pcansi", nullptr, "1", false), {ColourMode::none, GlyphMode::cp437, false, false}},
         // NO_COLOR set but empty asks for nothing.
-        {env("xterm", nullptr, "", true), {ColourMode::ansi16, GlyphMode::utf8, false}},
+        {env("xterm", nullptr, "", true, eight_colours),
+         {ColourMode::ansi16, GlyphMode::utf8, false, true}},
     };
     for (const Case& c : cases) {
         const TerminalProfile got = choose_profile(c.environment);
-        EXPECT_EQ(got.colours, c.profile.colours) << *c.environment.term;
-        EXPECT_EQ(got.glyphs, c.profile.glyphs) << *c.environment.term;
-        EXPECT_EQ(got.linux_cursor, c.profile.linux_cursor) << *c.environment.term;
+        const std::string name = *c.environment.term + ' ' + c.environment.colorterm.value_or("-");
+        EXPECT_EQ(got.colours, c.profile.colours) << name;
+        EXPECT_EQ(got.glyphs, c.profile.glyphs) << name;
+        EXPECT_EQ(got.linux_cursor, c.profile.linux_cursor) << name;
+        EXPECT_EQ(got.background_colour_erase, c.profile.background_colour_erase) << name;
     }
     EXPECT_FALSE(can_draw(env(nullptr, nullptr, nullptr, true)));
     EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true)));

@@ -1,0 +1,55 @@
+#include "platform/terminal/terminal_description.hpp"
+
+namespace mirl::platform {
+
+namespace {
+
+// Named before term.h comes in: it defines `columns` and `lines` as macros.
+TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
+                             int width, int height) {
+    TerminalDescription description;
+    description.colours = colours;
+    description.direct_colour = direct_colour;
+    description.background_colour_erase = background_colour_erase;
+    description.columns = width;
+    description.lines = height;
+    return description;
+}
+
+} // namespace
+
+} // namespace mirl::platform
+
+#include <curses.h>
+#include <term.h>
+
+namespace mirl::platform {
+
+namespace {
+
+int number(const char* name) {
+    const int value = tigetnum(name);
+    return value > 0 ? value : 0;
+}
+
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+} // namespace
+
+std::optional<TerminalDescription> read_terminal_description(const std::string& term) {
+    // With an error slot given, setupterm reports an unknown name there
+    // instead of printing and exiting. No descriptor: the sizes stay the
+    // entry's own, not the window's.
+    int error = 0;
+    if (term.empty() || setupterm(term.c_str(), -1, &error) != OK) {
+        return std::nullopt;
+    }
+    const TerminalDescription description = describe(number("colors"), flag("RGB") || flag("Tc"),
+                                                     flag("bce"), number("cols"), number("lines"));
+    del_curterm(cur_term);
+    return description;
+}
+
+} // namespace mirl::platform

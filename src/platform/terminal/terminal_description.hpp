@@ -1,0 +1,23 @@
+// What the system's terminal database (terminfo) says about a terminal type.
+// The only file that sees the terminfo library: its header defines macros
+// with ordinary names (lines, columns, bell, ...).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace mirl::platform {
+
+struct TerminalDescription {
+    int colours = 0;                      // "colors"; 0 when the entry names none
+    bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
+    bool background_colour_erase = false; // "bce"
+    int columns = 0;                      // "cols", the size when the terminal tells none
+    int lines = 0;                        // "lines"
+};
+
+// The entry for `term`; nullopt when the database has none. Prints nothing
+// and never ends the program, whatever the name.
+std::optional<TerminalDescription> read_terminal_description(const std::string& term);
+
+} // namespace mirl::platform
