@@ -12,7 +12,7 @@
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
-#include "platform/terminal/terminal_modes.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 
 #include <array>
 #include <cerrno>
@@ -85,16 +85,16 @@ class QuitKeys {
     int ctrl_c_in_a_row_ = 0;
 };
 
-int report_terminal_keys(TerminalModes& modes) {
-    const KeyDecoder::Options options = terminal_key_options(modes);
-    PosixSignalWatch watch(STDIN_FILENO, modes, STDOUT_FILENO,
+int report_terminal_keys(TerminalOwner& terminal) {
+    const KeyDecoder::Options options = terminal_key_options(terminal.modes());
+    PosixSignalWatch watch(terminal.crash_restore(),
                            {
                                .resized = {},
-                               .stopping = [&modes] { modes.restore(); },
-                               .continued = [&modes] { modes.enter_raw(); },
-                               .terminating = [&modes] { modes.restore(); },
+                               .stopping = [&terminal] { terminal.give_back_for_stop(); },
+                               .continued = [&terminal] { terminal.continued(); },
+                               .terminating = [&terminal] { terminal.give_back(); },
                            });
-    modes.enter_raw();
+    terminal.take();
     const auto say = [](const std::string& line) {
         return write_all(STDOUT_FILENO, line + "\r\n");
     };
@@ -149,16 +149,16 @@ int report_terminal_keys(TerminalModes& modes) {
             break;
         }
     }
-    modes.restore();
+    terminal.give_back();
     return 0;
 }
 
 } // namespace
 
 int main() {
-    TerminalModes modes(STDIN_FILENO);
-    if (!modes.is_terminal()) {
-        return report_piped_input(terminal_key_options(modes));
+    TerminalOwner terminal(STDIN_FILENO, STDOUT_FILENO, nullptr);
+    if (!terminal.modes().is_terminal()) {
+        return report_piped_input(terminal_key_options(terminal.modes()));
     }
-    return report_terminal_keys(modes);
+    return report_terminal_keys(terminal);
 }

@@ -51,12 +51,11 @@ void wait_for_key_to_return(Console& console, std::chrono::milliseconds moment) 
 }
 
 // The picture stays; only the function-key line goes.
-void give_display_back(Console& console) {
+void leave_last_picture(Console& console) {
     if (console.screen.key_line_on) {
         console.screen.toggle_key_line();
     }
     console.sync();
-    console.display.release();
 }
 
 } // namespace
@@ -102,7 +101,7 @@ int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds 
     if (waits && console.console_is_terminal) {
         wait_for_key_to_return(console, moment);
     }
-    give_display_back(console);
+    leave_last_picture(console);
     return exit_status(ending);
 }
 

@@ -38,9 +38,9 @@ struct Ending {
 inline constexpr std::chrono::milliseconds key_wait_moment{250};
 
 // The break's "*Break*" or the fatal error report, the files closed (a
-// failure there turns the ending fatal), at a terminal the key wait, the
-// display given back. Returns the exit status; the terminal modes are the
-// caller's to give back after it.
+// failure there turns the ending fatal), at a terminal the key wait, the last
+// picture presented without the function-key line. Returns the exit status;
+// the terminal is its owner's to give back after it.
 int run_end_sequence(Console& console, Ending ending,
                      std::chrono::milliseconds moment = key_wait_moment);
 

@@ -9,6 +9,7 @@
 #include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 
 #include <memory>
 #include <new>
@@ -20,16 +21,17 @@ namespace {
 using namespace mirl;
 
 // Every piece of the program, built in an order that lets each way out give
-// the terminal back: the modes are saved before anything else, and the signal
-// handlers stand before the key source puts the terminal into raw mode.
+// the terminal back: its owner saves the modes before anything else, and the
+// signal handlers stand before the key source takes the terminal over.
 class Program {
   public:
     Program()
-        : display_(platform::make_display(STDOUT_FILENO)),
-          watch_(STDIN_FILENO, modes_, STDOUT_FILENO, hooks()),
-          keys_(platform::make_key_source(STDIN_FILENO, modes_, &watch_)),
-          processes_(platform::make_process_runner(modes_)), console_{TextScreen{}, *display_,
-                                                                      *keys_, *processes_} {
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, platform::make_display(STDOUT_FILENO)),
+          watch_(terminal_.crash_restore(), hooks()),
+          keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_)),
+          processes_(platform::make_process_runner(terminal_)), console_{TextScreen{},
+                                                                         terminal_.display(),
+                                                                         *keys_, *processes_} {
         console_.open_files = &app_file_;
     }
 
@@ -41,10 +43,9 @@ class Program {
         try {
             status = run_end_sequence(console_, ending);
         } catch (...) {
-            release_display();
             status = status != 0 ? status : 255;
         }
-        modes_.restore();
+        terminal_.give_back();
         return status;
     }
 
@@ -68,13 +69,9 @@ class Program {
 
     platform::SignalHooks hooks() {
         return {
-            .resized = [this] { display_->repaint(); },
-            .stopping = [this] { give_terminal_back(); },
-            .continued =
-                [this] {
-                    modes_.enter_raw();
-                    display_->repaint();
-                },
+            .resized = [this] { terminal_.display().repaint(); },
+            .stopping = [this] { terminal_.give_back_for_stop(); },
+            .continued = [this] { terminal_.continued(); },
             .terminating =
                 [this] {
                     // The file's last lines are written; a failure can no
@@ -83,25 +80,12 @@ class Program {
                         app_file_.close_open_files();
                     } catch (const RunTimeError&) {
                     }
-                    give_terminal_back();
+                    terminal_.give_back();
                 },
         };
     }
 
-    void give_terminal_back() {
-        display_->release();
-        modes_.restore();
-    }
-
-    void release_display() noexcept {
-        try {
-            display_->release();
-        } catch (...) {
-        }
-    }
-
-    platform::TerminalModes modes_{STDIN_FILENO};
-    std::unique_ptr<platform::Display> display_;
+    platform::TerminalOwner terminal_;
     AppFile app_file_;
     platform::PosixSignalWatch watch_;
     std::unique_ptr<platform::KeySource> keys_;

@@ -184,12 +184,13 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {
     };
 }
 
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch* signals) {
-    if (!modes.is_terminal() || isatty(fd) != 1) {
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals) {
+    if (!terminal.modes().is_terminal() || isatty(fd) != 1) {
         return std::make_unique<StreamKeySource>(fd, signals);
     }
-    modes.enter_raw();
-    return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(modes)), signals);
+    terminal.take();
+    return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(terminal.modes())),
+                                             signals);
 }
 
 } // namespace mirl::platform

@@ -6,7 +6,7 @@
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/key_source.hpp"
 #include "platform/processes/signal_watch.hpp"
-#include "platform/terminal/terminal_modes.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -59,9 +59,9 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
 // feed, which is dropped.
 std::optional<Key> key_from_byte(std::uint8_t b);
 
-// Decoded terminal keys when `fd` is a terminal (raw mode through `modes`),
-// else every byte a key by the byte rules. While it waits it also watches
+// Decoded terminal keys when `fd` is a terminal (taken over in raw mode), else
+// every byte a key by the byte rules. While it waits it also watches
 // `signals` (may be null) and queues a Ctrl-Break for every SIGINT.
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalModes& modes, SignalWatch* signals);
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals);
 
 } // namespace mirl::platform

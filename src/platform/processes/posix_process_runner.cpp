@@ -116,17 +116,19 @@ void read_until_end(int fd, bool newline_as_crlf, const OutputSink& output) {
     }
 }
 
-// The terminal in the modes found at start while the child has it, raw again
-// afterwards.
+// The terminal in the modes found at start while the child has it, taken
+// again afterwards.
 class TerminalLoan {
   public:
-    explicit TerminalLoan(TerminalModes& modes) : modes_(modes) { modes_.restore(); }
-    ~TerminalLoan() { modes_.enter_raw(); }
+    explicit TerminalLoan(TerminalOwner& terminal) : terminal_(terminal) {
+        terminal_.lend_to_child();
+    }
+    ~TerminalLoan() { terminal_.take_back_from_child(); }
     TerminalLoan(const TerminalLoan&) = delete;
     TerminalLoan& operator=(const TerminalLoan&) = delete;
 
   private:
-    TerminalModes& modes_;
+    TerminalOwner& terminal_;
 };
 
 // Closes the reading end of the pipe and waits for the child, also when the
@@ -161,7 +163,8 @@ std::vector<char*> argument_vector(const std::string& path,
 
 class PosixProcessRunner : public ProcessRunner {
   public:
-    explicit PosixProcessRunner(TerminalModes& modes) : modes_(modes) {
+    explicit PosixProcessRunner(TerminalOwner& terminal) : terminal_(terminal) {
+        const TerminalModes& modes = terminal.modes();
         const tcflag_t output_modes = modes.saved().c_oflag;
         newline_as_crlf_ =
             !modes.is_terminal() || ((output_modes & OPOST) != 0 && (output_modes & ONLCR) != 0);
@@ -175,7 +178,7 @@ class PosixProcessRunner : public ProcessRunner {
         }
         const std::vector<char*> argv = argument_vector(path, arguments);
         const SpawnSettings settings(pipe_fds[1]);
-        const TerminalLoan loan(modes_);
+        const TerminalLoan loan(terminal_);
         const ChildSignals signals;
         pid_t child = -1;
         const int error = posix_spawn(&child, path.c_str(), settings.actions(),
@@ -196,14 +199,14 @@ class PosixProcessRunner : public ProcessRunner {
     }
 
   private:
-    TerminalModes& modes_;
+    TerminalOwner& terminal_;
     bool newline_as_crlf_ = true;
 };
 
 } // namespace
 
-std::unique_ptr<ProcessRunner> make_process_runner(TerminalModes& modes) {
-    return std::make_unique<PosixProcessRunner>(modes);
+std::unique_ptr<ProcessRunner> make_process_runner(TerminalOwner& terminal) {
+    return std::make_unique<PosixProcessRunner>(terminal);
 }
 
 } // namespace mirl::platform

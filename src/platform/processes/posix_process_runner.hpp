@@ -2,13 +2,13 @@
 #pragma once
 
 #include "platform/processes/process_runner.hpp"
-#include "platform/terminal/terminal_modes.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 
 #include <memory>
 
 namespace mirl::platform {
 
-// Children get the terminal back in the modes found at start meanwhile.
-std::unique_ptr<ProcessRunner> make_process_runner(TerminalModes& modes);
+// Children are lent the terminal in the modes found at start meanwhile.
+std::unique_ptr<ProcessRunner> make_process_runner(TerminalOwner& terminal);
 
 } // namespace mirl::platform

@@ -1,7 +1,5 @@
 #include "platform/processes/posix_signal_watch.hpp"
 
-#include "platform/terminal/terminal_environment.hpp"
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -27,24 +25,7 @@ std::atomic<bool> watch_exists{false};
 int wake_read = -1;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// What a crash puts back: the cursor shown in its default shape, the scrolling
-// region and attributes reset (the cursor saved and restored around DECSTBM,
-// which homes it), and the terminal modes found at start.
-constexpr std::string_view restore_xterm = "\x1b"
-                                           "7\x1b[r\x1b"
-                                           "8\x1b[0m\x1b[?25h\x1b[0 q";
-// The Linux console shows DECSCUSR as text; it has its own cursor-size reset.
-constexpr std::string_view restore_linux = "\x1b"
-                                           "7\x1b[r\x1b"
-                                           "8\x1b[0m\x1b[?25h\x1b[?0c";
-
-struct CrashRestore {
-    std::string_view text;
-    int output_fd = -1;
-    bool set_modes = false;
-    int input_fd = -1;
-    termios modes{};
-};
+// What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
 
 constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP};
@@ -88,9 +69,9 @@ void set_default(int signal) {
 // Async-signal-safe calls only. The signal stays blocked until the handler
 // returns, and then takes its default action.
 void on_crash(int signal) {
-    if (!crash_restore.text.empty()) {
-        [[maybe_unused]] const ssize_t written =
-            ::write(crash_restore.output_fd, crash_restore.text.data(), crash_restore.text.size());
+    if (!crash_restore.bytes.empty()) {
+        [[maybe_unused]] const ssize_t written = ::write(
+            crash_restore.output_fd, crash_restore.bytes.data(), crash_restore.bytes.size());
     }
     if (crash_restore.set_modes) {
         tcsetattr(crash_restore.input_fd, TCSANOW, &crash_restore.modes);
@@ -136,8 +117,7 @@ std::array<int, 2> wake_pipe() {
 
 } // namespace
 
-PosixSignalWatch::PosixSignalWatch(int input_fd, const TerminalModes& modes, int output_fd,
-                                   SignalHooks hooks)
+PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     : hooks_(std::move(hooks)) {
     if (watch_exists.exchange(true)) {
         throw std::logic_error("a second signal watch");
@@ -156,17 +136,7 @@ PosixSignalWatch::PosixSignalWatch(int input_fd, const TerminalModes& modes, int
     stop_pending = false;
     continue_pending = false;
     terminate_pending = 0;
-
-    const TerminalEnvironment environment = read_terminal_environment();
-    crash_restore = {};
-    if (::isatty(output_fd) == 1 && can_draw(environment)) {
-        crash_restore.text =
-            choose_profile(environment).linux_cursor ? restore_linux : restore_xterm;
-        crash_restore.output_fd = output_fd;
-    }
-    crash_restore.set_modes = modes.is_terminal();
-    crash_restore.input_fd = input_fd;
-    crash_restore.modes = modes.saved();
+    crash_restore = crash;
 
     for (const int signal : caught_signals) {
         install(signal, on_signal, SA_RESTART);

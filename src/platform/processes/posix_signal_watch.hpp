@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/processes/signal_watch.hpp"
-#include "platform/terminal/terminal_modes.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 
 #include <csignal>
 #include <functional>
@@ -25,14 +25,13 @@ struct SignalHooks {
 // SIGTERM and SIGHUP go to the hooks; SIGPIPE and SIGXFSZ are ignored, so
 // that writes fail with an error instead of killing the program; a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
-// which end with a core as well) shows the cursor again, resets the terminal's
-// drawing state and puts the modes found at start back before the default
-// action. The destructor puts every disposition back as it found it.
+// which end with a core as well) gives the terminal back with `crash` (from its
+// owner) before the default action. The destructor puts every disposition
+// back as it found it.
 class PosixSignalWatch : public SignalWatch {
   public:
-    // `modes` belongs to the terminal on `input_fd`; `output_fd` is where
-    // the screen is drawn. std::runtime_error when the wake pipe cannot be made.
-    PosixSignalWatch(int input_fd, const TerminalModes& modes, int output_fd, SignalHooks hooks);
+    // std::runtime_error when the wake pipe cannot be made.
+    PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks);
     ~PosixSignalWatch() override;
     PosixSignalWatch(const PosixSignalWatch&) = delete;
     PosixSignalWatch& operator=(const PosixSignalWatch&) = delete;

@@ -37,6 +37,10 @@ class Display {
     // default shape, scrolling region and attributes reset. The picture
     // stays. Safe to call more than once.
     virtual void release() = 0;
+
+    // The fixed bytes that release() sends, for a crash handler to send the
+    // same; empty when it sends none.
+    virtual std::string_view release_bytes() const { return {}; }
 };
 
 // A terminal renderer when `fd` is a terminal with a usable TERM, else the

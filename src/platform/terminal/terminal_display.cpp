@@ -2,6 +2,7 @@
 
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/plain_text.hpp"
+#include "platform/terminal/release_sequence.hpp"
 
 #include <string>
 #include <sys/ioctl.h>
@@ -32,11 +33,8 @@ bool too_small(TerminalSize size) {
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile) : fd_(fd), renderer_(profile) {}
-
-TerminalDisplay::~TerminalDisplay() {
-    release();
-}
+TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile)
+    : fd_(fd), linux_cursor_(profile.linux_cursor), renderer_(profile) {}
 
 bool TerminalDisplay::reset() {
     const TerminalSize size = terminal_size(fd_);
@@ -77,6 +75,10 @@ void TerminalDisplay::repaint() {
 void TerminalDisplay::release() {
     renderer_.release(buffer_);
     flush();
+}
+
+std::string_view TerminalDisplay::release_bytes() const {
+    return release_sequence(linux_cursor_);
 }
 
 void TerminalDisplay::flush() {

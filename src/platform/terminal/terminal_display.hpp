@@ -12,7 +12,6 @@ namespace mirl::platform {
 class TerminalDisplay : public Display {
   public:
     TerminalDisplay(int fd, TerminalProfile profile);
-    ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
@@ -23,11 +22,13 @@ class TerminalDisplay : public Display {
     // A terminal that has become too small gets what fits of the picture.
     void repaint() override;
     void release() override;
+    std::string_view release_bytes() const override;
 
   private:
     void flush();
 
     int fd_;
+    bool linux_cursor_;
     TerminalRenderer renderer_;
     std::string buffer_;
 };

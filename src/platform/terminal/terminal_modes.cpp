@@ -8,10 +8,6 @@ TerminalModes::TerminalModes(int fd) : fd_(fd) {
     saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
 }
 
-TerminalModes::~TerminalModes() {
-    restore();
-}
-
 void TerminalModes::enter_raw() {
     if (!saved_) {
         return;

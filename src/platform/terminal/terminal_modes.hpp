@@ -1,5 +1,5 @@
 // The terminal's modes as found at start, and the raw mode the program reads
-// keys in. Owns the saved state: the destructor always gives it back.
+// keys in. The terminal's owner (terminal_owner.hpp) decides when each is set.
 #pragma once
 
 #include <termios.h>
@@ -10,10 +10,10 @@ class TerminalModes {
   public:
     // `fd` is the terminal the keys come from; nothing happens when it is not one.
     explicit TerminalModes(int fd);
-    ~TerminalModes();
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
+    int fd() const { return fd_; }
     bool is_terminal() const { return saved_; }
     // No echo, no canonical input, no signals from keys, no flow control, no
     // CR translation.

@@ -26,6 +26,8 @@
 // starts with a CUP. The blink bit of the attribute is not shown.
 #include "platform/terminal/terminal_renderer.hpp"
 
+#include "platform/terminal/release_sequence.hpp"
+
 #include <algorithm>
 
 namespace mirl::platform {
@@ -83,14 +85,12 @@ void TerminalRenderer::release(std::string& out) {
     if (released_) {
         return;
     }
-    out += "\x1b[?25h";
-    set_shape(std::nullopt, out);
-    out += "\x1b[r";
+    // The cursor stays where the last frame put it.
+    out += release_sequence(profile_.linux_cursor);
     margins_ = {1, lines_};
-    cursor_.reset();
-    move_to(cursor_of(last_), last_, out);
-    set_pen(default_pen, out);
+    pen_ = default_pen;
     cursor_visible_ = true;
+    cursor_shape_.reset();
     released_ = true;
 }
 

@@ -7,10 +7,6 @@ namespace mirl::platform {
 
 TranscriptDisplay::TranscriptDisplay(int fd) : fd_(fd), transcript_(line_end(fd)) {}
 
-TranscriptDisplay::~TranscriptDisplay() {
-    release();
-}
-
 bool TranscriptDisplay::reset() {
     transcript_.reset(buffer_);
     flush();

@@ -12,7 +12,6 @@ namespace mirl::platform {
 class TranscriptDisplay : public Display {
   public:
     explicit TranscriptDisplay(int fd);
-    ~TranscriptDisplay() override;
     TranscriptDisplay(const TranscriptDisplay&) = delete;
     TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
 

@@ -98,7 +98,6 @@ TEST(EndSequence, FatalAtTerminalReportsThenWaitsForAFreshKey) {
     const std::vector<std::string> expected{"close", "wait", "discard", "read"};
     EXPECT_EQ(t.log, expected);
     EXPECT_FALSE(t.keys.later.has_value());
-    EXPECT_TRUE(t.display.released);
     EXPECT_EQ(t.display.last.cells, t.console.screen.frame().cells);
 }
 
@@ -130,7 +129,6 @@ TEST(EndSequence, FatalWithRedirectedStreamsOnlyReports) {
     EXPECT_EQ(t.row(5), "");
     EXPECT_EQ(t.console.screen.cursor_row, 5);
     EXPECT_EQ(t.log, std::vector<std::string>{"close"});
-    EXPECT_TRUE(t.display.released);
 }
 
 // A failure before the display was reset (the file at start-up): the report
@@ -169,7 +167,6 @@ TEST(EndSequence, NormalEndShowsNothingAndTakesNoKey) {
     EXPECT_EQ(t.console.screen.cells, before.cells);
     EXPECT_EQ(t.console.screen.cursor_column, before.cursor_column);
     EXPECT_EQ(t.log, std::vector<std::string>{"close"});
-    EXPECT_TRUE(t.display.released);
 }
 
 TEST(EndSequence, AFileThatFailsToCloseMakesTheEndingFatalOnce) {
@@ -214,7 +211,6 @@ TEST(EndSequence, SwitchesTheKeyLineOffBeforeGivingTheDisplayBack) {
     EXPECT_FALSE(t.console.screen.key_line_on);
     EXPECT_EQ(t.row(25), "");
     EXPECT_EQ(t.display.last.cells[24], t.console.screen.frame().cells[24]);
-    EXPECT_TRUE(t.display.released);
 }
 
 TEST(EndSequence, EndOfInputEndsTheKeyWait) {
@@ -222,7 +218,6 @@ TEST(EndSequence, EndOfInputEndsTheKeyWait) {
     t.keys.later.reset();
     EXPECT_EQ(t.end({EndingKind::brk}), 0);
     EXPECT_EQ(t.log.back(), "read");
-    EXPECT_TRUE(t.display.released);
 }
 
 } // namespace

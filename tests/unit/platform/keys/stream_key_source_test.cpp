@@ -213,12 +213,12 @@ class TerminalKeySource : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        modes_.emplace(slave_);
-        keys_ = make_key_source(slave_, *modes_, nullptr);
+        terminal_.emplace(slave_, -1, nullptr);
+        keys_ = make_key_source(slave_, *terminal_, nullptr);
     }
     void TearDown() override {
         keys_.reset();
-        modes_.reset();
+        terminal_.reset();
         close_master();
         ::close(slave_);
     }
@@ -243,7 +243,7 @@ class TerminalKeySource : public ::testing::Test {
 
     int master_ = -1;
     int slave_ = -1;
-    std::optional<TerminalModes> modes_;
+    std::optional<TerminalOwner> terminal_;
     std::unique_ptr<KeySource> keys_;
 };
 
@@ -252,7 +252,7 @@ TEST_F(TerminalKeySource, PutsTheTerminalInRawModeUntilTheModesAreGivenBack) {
     ASSERT_EQ(tcgetattr(slave_, &now), 0);
     EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0U);
     keys_.reset();
-    modes_.reset();
+    terminal_.reset();
     ASSERT_EQ(tcgetattr(slave_, &now), 0);
     EXPECT_NE(now.c_lflag & ICANON, 0U);
 }

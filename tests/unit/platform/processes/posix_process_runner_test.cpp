@@ -37,8 +37,8 @@ struct RunOutcome {
 // Standard input here is no terminal: the modes are left alone, and newlines
 // become CR LF as a terminal in its usual modes would show them.
 RunOutcome run(const std::string& path, const std::vector<std::string>& arguments) {
-    TerminalModes modes(-1);
-    const auto runner = make_process_runner(modes);
+    TerminalOwner terminal(-1, -1, nullptr);
+    const auto runner = make_process_runner(terminal);
     RunOutcome outcome{};
     outcome.result =
         runner->run(path, arguments, [&](std::string_view bytes) { outcome.output += bytes; });
@@ -101,8 +101,8 @@ TEST(ProcessRunner, TheChildStartsWithDefaultSignalsAndCtrlCIsNotTheProgramsMean
 }
 
 TEST(ProcessRunner, TheDefaultInterpreterIsTheBuiltInOne) {
-    TerminalModes modes(-1);
-    const auto runner = make_process_runner(modes);
+    TerminalOwner terminal(-1, -1, nullptr);
+    const auto runner = make_process_runner(terminal);
     std::string output;
     EXPECT_EQ(runner->run_default({"/C", "DIR"}, [&](std::string_view bytes) { output += bytes; }),
               SpawnResult::started);

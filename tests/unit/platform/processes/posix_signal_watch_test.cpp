@@ -1,4 +1,6 @@
 #include "platform/processes/posix_signal_watch.hpp"
+#include "platform/terminal/release_sequence.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 #include <array>
 #include <cerrno>
@@ -6,9 +8,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,9 +47,8 @@ void (*disposition(int signal))(int) {
 }
 
 TEST(SignalWatch, CountsInterruptsAndHandsResizeAndContinueToTheHooks) {
-    const TerminalModes modes(-1);
     HookCounts counts;
-    PosixSignalWatch watch(-1, modes, -1, counting(counts));
+    PosixSignalWatch watch(CrashRestore{}, counting(counts));
 
     raise(SIGINT);
     raise(SIGINT);
@@ -69,12 +72,11 @@ TEST(SignalWatch, IgnoresBrokenPipesAndPutsEveryDispositionBack) {
     struct sigaction old_interrupt {};
     sigaction(SIGINT, &ignore, &old_interrupt);
     {
-        const TerminalModes modes(-1);
-        const PosixSignalWatch watch(-1, modes, -1, {});
+        const PosixSignalWatch watch(CrashRestore{}, {});
         EXPECT_EQ(disposition(SIGPIPE), SIG_IGN);
         EXPECT_NE(disposition(SIGINT), SIG_IGN);
         raise(SIGPIPE);
-        EXPECT_THROW(PosixSignalWatch(-1, modes, -1, {}), std::logic_error);
+        EXPECT_THROW(PosixSignalWatch(CrashRestore{}, {}), std::logic_error);
     }
     EXPECT_EQ(disposition(SIGINT), SIG_IGN);
     EXPECT_EQ(disposition(SIGPIPE), SIG_DFL);
@@ -122,8 +124,7 @@ void say(int fd, char c) {
 TEST(SignalWatch, TerminationRunsTheHookThenDiesOfTheSignal) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         const Child child = fork_child([signal](int report) {
-            const TerminalModes modes(-1);
-            PosixSignalWatch watch(-1, modes, -1, {.terminating = [report] { say(report, 't'); }});
+            PosixSignalWatch watch(CrashRestore{}, {.terminating = [report] { say(report, 't'); }});
             raise(signal);
             watch.handle_pending();
             say(report, 'x');
@@ -137,10 +138,8 @@ TEST(SignalWatch, TerminationRunsTheHookThenDiesOfTheSignal) {
 
 TEST(SignalWatch, StopGivesBackFirstAndTakesOverAfterContinuing) {
     const Child child = fork_child([](int report) {
-        const TerminalModes modes(-1);
-        PosixSignalWatch watch(-1, modes, -1,
-                               {.stopping = [report] { say(report, 's'); },
-                                .continued = [report] { say(report, 'c'); }});
+        PosixSignalWatch watch(CrashRestore{}, {.stopping = [report] { say(report, 's'); },
+                                                .continued = [report] { say(report, 'c'); }});
         raise(SIGTSTP);
         watch.handle_pending();
     });
@@ -166,10 +165,10 @@ TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
     ASSERT_EQ(::tcgetattr(terminal, &found), 0);
 
     const Child child = fork_child([terminal](int) {
-        ::setenv("TERM", "xterm-256color", 1);
-        TerminalModes modes(terminal);
-        PosixSignalWatch watch(terminal, modes, terminal, {});
-        modes.enter_raw();
+        TerminalOwner owner(terminal, terminal,
+                            std::make_unique<TerminalDisplay>(terminal, TerminalProfile{}));
+        PosixSignalWatch watch(owner.crash_restore(), {});
+        owner.take();
         std::abort();
     });
     int status = 0;
@@ -186,11 +185,7 @@ TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     const ssize_t n = ::read(master, shown.data(), shown.size());
     ASSERT_GT(n, 0);
-    const std::string text(shown.data(), static_cast<std::size_t>(n));
-    EXPECT_NE(text.find("\x1b[?25h"), std::string::npos);
-    EXPECT_NE(text.find("\x1b[r"), std::string::npos);
-    EXPECT_NE(text.find("\x1b[0m"), std::string::npos);
-    EXPECT_NE(text.find("\x1b[0 q"), std::string::npos);
+    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(n)), release_sequence(false));
     ::close(terminal);
     ::close(master);
 }

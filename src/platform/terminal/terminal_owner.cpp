@@ -1,0 +1,91 @@
+#include "platform/terminal/terminal_owner.hpp"
+
+namespace mirl::platform {
+
+TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
+    : modes_(input_fd), output_fd_(output_fd), display_(std::move(display)) {}
+
+TerminalOwner::~TerminalOwner() {
+    give_back();
+}
+
+void TerminalOwner::take() {
+    if (hold_ == Hold::found) {
+        modes_.enter_raw();
+        hold_ = Hold::taken;
+    }
+}
+
+void TerminalOwner::lend_to_child() {
+    if (hold_ == Hold::taken) {
+        modes_.restore();
+        hold_ = Hold::lent;
+    }
+}
+
+void TerminalOwner::take_back_from_child() {
+    if (hold_ == Hold::lent) {
+        modes_.enter_raw();
+        hold_ = Hold::taken;
+    }
+}
+
+void TerminalOwner::give_back_for_stop() {
+    if (hold_ == Hold::taken) {
+        release_display();
+        modes_.restore();
+        hold_ = Hold::stopped;
+    }
+}
+
+void TerminalOwner::continued() {
+    switch (hold_) {
+    case Hold::lent:
+        // The child keeps the modes it was lent, whatever the shell set.
+        modes_.restore();
+        break;
+    case Hold::taken:
+    case Hold::stopped:
+        modes_.enter_raw();
+        hold_ = Hold::taken;
+        if (display_) {
+            display_->repaint();
+        }
+        break;
+    case Hold::found:
+    case Hold::given_back:
+        break;
+    }
+}
+
+void TerminalOwner::give_back() noexcept {
+    if (hold_ == Hold::given_back) {
+        return;
+    }
+    release_display();
+    modes_.restore();
+    hold_ = Hold::given_back;
+}
+
+CrashRestore TerminalOwner::crash_restore() const {
+    return {
+        .bytes = display_ ? display_->release_bytes() : std::string_view{},
+        .output_fd = output_fd_,
+        .set_modes = modes_.is_terminal(),
+        .input_fd = modes_.fd(),
+        .modes = modes_.saved(),
+    };
+}
+
+void TerminalOwner::release_display() noexcept {
+    if (!display_) {
+        return;
+    }
+    try {
+        display_->release();
+    } catch (...) {
+        // Out of memory for the last bytes: the modes are still given back.
+    }
+}
+
+} // namespace mirl::platform

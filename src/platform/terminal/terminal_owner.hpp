@@ -1,0 +1,65 @@
+// The one owner of the terminal's state: the modes found at start and the
+// display drawn on it. It takes the terminal over, lends it to a child or
+// gives it back for a stop, takes it again, and gives it back for good; a
+// crash handler gets the same bytes and modes to give it back with.
+#pragma once
+
+#include "platform/terminal/display.hpp"
+#include "platform/terminal/terminal_modes.hpp"
+
+#include <memory>
+#include <string_view>
+#include <termios.h>
+
+namespace mirl::platform {
+
+// What a crash handler sends and sets, with async-signal-safe calls only.
+struct CrashRestore {
+    std::string_view bytes; // what a release of the display sends; empty: nothing
+    int output_fd = -1;
+    bool set_modes = false; // the keyboard is a terminal whose modes were saved
+    int input_fd = -1;
+    termios modes{};
+};
+
+class TerminalOwner {
+  public:
+    // Saves the modes of the terminal on `input_fd` when it is one.
+    // `display` shows the screen on `output_fd`; null when nothing is drawn.
+    TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display);
+    // Gives the terminal back for good.
+    ~TerminalOwner();
+    TerminalOwner(const TerminalOwner&) = delete;
+    TerminalOwner& operator=(const TerminalOwner&) = delete;
+
+    Display& display() { return *display_; }
+    const TerminalModes& modes() const { return modes_; }
+
+    // Raw mode for the keys.
+    void take();
+    // The modes as found while a child runs; the picture stays the program's.
+    void lend_to_child();
+    void take_back_from_child();
+    // Before the program stops: the display released, the modes as found.
+    void give_back_for_stop();
+    // After the program was stopped, by SIGTSTP or from outside: what it
+    // holds is taken again, and the picture drawn again in full.
+    void continued();
+    // The display released and the modes as found, for good. Safe to call
+    // more than once, and on every way out.
+    void give_back() noexcept;
+
+    CrashRestore crash_restore() const;
+
+  private:
+    enum class Hold { found, taken, lent, stopped, given_back };
+
+    void release_display() noexcept;
+
+    TerminalModes modes_;
+    int output_fd_;
+    std::unique_ptr<Display> display_;
+    Hold hold_ = Hold::found;
+};
+
+} // namespace mirl::platform

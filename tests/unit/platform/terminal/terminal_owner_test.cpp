@@ -1,0 +1,110 @@
+#include "fakes.hpp"
+#include "platform/terminal/release_sequence.hpp"
+#include "platform/terminal/terminal_display.hpp"
+#include "platform/terminal/terminal_owner.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace mirl::platform {
+namespace {
+
+// The owner of a pseudo-terminal's slave, with a display that records what it
+// is asked to do.
+class OwnedTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(tcgetattr(slave_, &found_), 0);
+        auto display = std::make_unique<test::RecordingDisplay>();
+        display_ = display.get();
+        owner_ = std::make_unique<TerminalOwner>(slave_, slave_, std::move(display));
+    }
+    void TearDown() override {
+        owner_.reset();
+        ::close(master_);
+        ::close(slave_);
+    }
+    bool raw() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    }
+    bool as_found() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now.c_lflag == found_.c_lflag && now.c_iflag == found_.c_iflag &&
+               now.c_oflag == found_.c_oflag;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios found_{};
+    test::RecordingDisplay* display_ = nullptr;
+    std::unique_ptr<TerminalOwner> owner_;
+};
+
+TEST_F(OwnedTerminal, LendsToAChildAndTakesBackWithoutTouchingThePicture) {
+    owner_->take();
+    EXPECT_TRUE(raw());
+    owner_->lend_to_child();
+    EXPECT_TRUE(as_found());
+    owner_->take_back_from_child();
+    EXPECT_TRUE(raw());
+    EXPECT_FALSE(display_->released);
+    EXPECT_EQ(display_->repaints, 0);
+}
+
+TEST_F(OwnedTerminal, GivesBackForAStopAndTakesAgainWithARepaint) {
+    owner_->take();
+    owner_->give_back_for_stop();
+    EXPECT_TRUE(as_found());
+    EXPECT_TRUE(display_->released);
+    owner_->continued();
+    EXPECT_TRUE(raw());
+    EXPECT_EQ(display_->repaints, 1);
+}
+
+TEST_F(OwnedTerminal, AContinueWhileAChildRunsLeavesTheChildItsModes) {
+    owner_->take();
+    owner_->lend_to_child();
+    owner_->continued();
+    EXPECT_TRUE(as_found());
+    owner_->take_back_from_child();
+    EXPECT_TRUE(raw());
+}
+
+TEST_F(OwnedTerminal, GivesBackForGoodOnceAndTakesNothingAfter) {
+    owner_->take();
+    owner_->give_back();
+    EXPECT_TRUE(as_found());
+    EXPECT_TRUE(display_->released);
+    display_->released = false;
+    owner_->give_back();
+    owner_->take();
+    owner_->continued();
+    EXPECT_TRUE(as_found());
+    EXPECT_FALSE(display_->released);
+    EXPECT_EQ(display_->repaints, 0);
+}
+
+TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
+    for (const bool linux_cursor : {false, true}) {
+        TerminalProfile profile{};
+        profile.linux_cursor = linux_cursor;
+        const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
+        const CrashRestore crash = owner.crash_restore();
+        EXPECT_EQ(crash.bytes, release_sequence(linux_cursor));
+        EXPECT_EQ(crash.output_fd, 1);
+        EXPECT_FALSE(crash.set_modes);
+    }
+    const TerminalOwner plain(-1, 1, std::make_unique<test::RecordingDisplay>());
+    EXPECT_TRUE(plain.crash_restore().bytes.empty());
+}
+
+} // namespace
+} // namespace mirl::platform
