@@ -4,6 +4,7 @@
 #include "platform/terminal/cp437.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace mirl::platform {
@@ -24,6 +25,23 @@ bool is_final(std::uint8_t b) {
 bool is_digit(std::uint8_t b) {
     return b >= '0' && b <= '9';
 }
+
+// The lead bytes of UTF-8 characters of two to four bytes: the bits of the
+// code point they hold, the continuation bytes that follow, and the least
+// code point that may be written with that many bytes.
+struct Utf8Lead {
+    std::uint8_t first;
+    std::uint8_t last;
+    std::uint8_t payload;
+    int continuations;
+    char32_t least;
+};
+
+constexpr Utf8Lead utf8_leads[] = {
+    {0xC2, 0xDF, 0x1F, 1, 0x80},
+    {0xE0, 0xEF, 0x0F, 2, 0x800},
+    {0xF0, 0xF4, 0x07, 3, 0x10000},
+};
 
 // The control code that Ctrl gives with `c` on the PC, if any.
 std::optional<std::uint8_t> control_code(char32_t c) {
@@ -171,10 +189,8 @@ std::vector<Key> KeyDecoder::elapse(std::chrono::milliseconds since_last_byte) {
         out.push_back(typed(escape));
         break;
     case State::csi:
-        abandon_introducer('[', out);
-        break;
     case State::ss3:
-        abandon_introducer('O', out);
+        abandon_introducer(out);
         break;
     case State::csi_parameter:
     case State::csi_intermediate:
@@ -193,148 +209,167 @@ std::vector<Key> KeyDecoder::elapse(std::chrono::milliseconds since_last_byte) {
 bool KeyDecoder::step(std::uint8_t b, std::vector<Key>& out) {
     switch (state_) {
     case State::ground:
-        if (b == escape) {
-            state_ = State::escape;
-        } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
-            character_modifiers_ = 0;
-            start_character(b, out);
-        } else {
-            out.push_back(byte_key(b));
-        }
-        return true;
+        return in_ground(b, out);
     case State::escape:
-        if (b == '[') {
-            alt_prefix_ = false;
-            start_sequence(State::csi, '[');
-        } else if (b == 'O') {
-            alt_prefix_ = false;
-            start_sequence(State::ss3, 'O');
-        } else if (b == escape) {
-            state_ = State::escape_escape;
-        } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
-            character_modifiers_ = alt;
-            start_character(b, out);
-        } else if (b >= 0x80) {
-            out.push_back(typed(b, alt));
-            state_ = State::ground;
-        } else {
-            out.push_back(key_for_character(erase_as_backspace(b), alt));
-            state_ = State::ground;
-        }
-        return true;
+        return after_escape(b, out);
     case State::escape_escape:
-        if (b == '[' || b == 'O') {
-            alt_prefix_ = true;
-            start_sequence(b == '[' ? State::csi : State::ss3, static_cast<char>(b));
-            return true;
-        }
-        // Not rxvt's Alt before a sequence: the first ESC was the Esc key.
-        out.push_back(typed(escape));
-        state_ = State::escape;
-        return false;
+        return after_two_escapes(b, out);
     case State::csi:
-        if (b == '[') {
-            append(b);
-            state_ = State::linux_function;
-            return true;
-        }
-        if (is_parameter(b) || is_intermediate(b) || is_final(b)) {
-            state_ = State::csi_parameter;
-            return step(b, out);
-        }
-        abandon_introducer('[', out);
-        return false;
+        return after_csi(b, out);
     case State::csi_parameter:
-        if (is_parameter(b)) {
-            append(b);
-            return true;
-        }
-        if (b == '$' || is_final(b)) { // '$' ends rxvt's Shift forms (CSI 2$)
-            finish_sequence(b, out);
-            return true;
-        }
-        if (is_intermediate(b)) {
-            append(b);
-            state_ = State::csi_intermediate;
-            return true;
-        }
-        break;
+        return in_csi_parameters(b, out);
     case State::csi_intermediate:
-        if (is_intermediate(b)) {
-            append(b);
-            return true;
-        }
-        if (is_final(b)) {
-            finish_sequence(b, out);
-            return true;
-        }
-        break;
+        return in_csi_intermediates(b, out);
     case State::linux_function:
-        if (is_final(b)) {
-            finish_sequence(b, out);
-            return true;
-        }
-        break;
+        return in_linux_function(b, out);
     case State::ss3:
-        if (is_digit(b) || b == ';') {
-            append(b);
-            state_ = State::ss3_parameter;
-            return true;
-        }
-        if (is_final(b)) {
-            finish_sequence(b, out);
-            return true;
-        }
-        abandon_introducer('O', out);
-        return false;
+        return after_ss3(b, out);
     case State::ss3_parameter:
-        if (is_digit(b) || b == ';') {
-            append(b);
-            return true;
-        }
-        if (is_final(b)) {
-            finish_sequence(b, out);
-            return true;
-        }
-        break;
+        return in_ss3_parameters(b, out);
     case State::utf8:
-        if (b >= 0x80 && b <= 0xBF) {
-            continue_character(b, out);
-            return true;
-        }
-        out.push_back(named(KeyName::unmappable));
-        state_ = State::ground;
-        return false;
+        return in_character(b, out);
     }
-    // A byte that cannot stand inside a sequence breaks it off: what came
-    // before is swallowed, the byte itself counts again.
+    return break_off(out);
+}
+
+bool KeyDecoder::in_ground(std::uint8_t b, std::vector<Key>& out) {
+    if (b == escape) {
+        state_ = State::escape;
+    } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
+        start_character(b, 0, out);
+    } else {
+        out.push_back(byte_key(b));
+    }
+    return true;
+}
+
+// ESC and one byte: a sequence begins, or it is Alt with that key.
+bool KeyDecoder::after_escape(std::uint8_t b, std::vector<Key>& out) {
+    if (b == '[' || b == 'O') {
+        start_sequence(b, false);
+    } else if (b == escape) {
+        state_ = State::escape_escape;
+    } else if (b >= 0x80 && options_.encoding == InputEncoding::utf8) {
+        start_character(b, alt, out);
+    } else {
+        state_ = State::ground;
+        out.push_back(b >= 0x80 ? typed(b, alt) : key_for_character(erase_as_backspace(b), alt));
+    }
+    return true;
+}
+
+// ESC ESC: rxvt's Alt before a sequence, or else the Esc key and then ESC
+// with what follows.
+bool KeyDecoder::after_two_escapes(std::uint8_t b, std::vector<Key>& out) {
+    if (b == '[' || b == 'O') {
+        start_sequence(b, true);
+        return true;
+    }
+    out.push_back(typed(escape));
+    state_ = State::escape;
+    return false;
+}
+
+bool KeyDecoder::after_csi(std::uint8_t b, std::vector<Key>& out) {
+    if (b == '[') {
+        return keep(b, State::linux_function);
+    }
+    if (is_parameter(b) || is_intermediate(b) || is_final(b)) {
+        state_ = State::csi_parameter;
+        return in_csi_parameters(b, out);
+    }
+    abandon_introducer(out);
+    return false;
+}
+
+bool KeyDecoder::in_csi_parameters(std::uint8_t b, std::vector<Key>& out) {
+    if (is_parameter(b)) {
+        return keep(b, State::csi_parameter);
+    }
+    if (b == '$' || is_final(b)) { // '$' ends rxvt's Shift forms (CSI 2$)
+        return finish_sequence(b, out);
+    }
+    if (is_intermediate(b)) {
+        return keep(b, State::csi_intermediate);
+    }
+    return break_off(out);
+}
+
+bool KeyDecoder::in_csi_intermediates(std::uint8_t b, std::vector<Key>& out) {
+    if (is_intermediate(b)) {
+        return keep(b, State::csi_intermediate);
+    }
+    return is_final(b) ? finish_sequence(b, out) : break_off(out);
+}
+
+bool KeyDecoder::in_linux_function(std::uint8_t b, std::vector<Key>& out) {
+    return is_final(b) ? finish_sequence(b, out) : break_off(out);
+}
+
+bool KeyDecoder::after_ss3(std::uint8_t b, std::vector<Key>& out) {
+    if (is_digit(b) || b == ';') {
+        return keep(b, State::ss3_parameter);
+    }
+    if (is_final(b)) {
+        return finish_sequence(b, out);
+    }
+    abandon_introducer(out);
+    return false;
+}
+
+bool KeyDecoder::in_ss3_parameters(std::uint8_t b, std::vector<Key>& out) {
+    if (is_digit(b) || b == ';') {
+        return keep(b, State::ss3_parameter);
+    }
+    return is_final(b) ? finish_sequence(b, out) : break_off(out);
+}
+
+bool KeyDecoder::in_character(std::uint8_t b, std::vector<Key>& out) {
+    if (b >= 0x80 && b <= 0xBF) {
+        continue_character(b, out);
+        return true;
+    }
+    out.push_back(named(KeyName::unmappable));
+    state_ = State::ground;
+    return false;
+}
+
+// A byte that cannot stand inside a sequence breaks it off: what came before
+// is swallowed, the byte itself counts again.
+bool KeyDecoder::break_off(std::vector<Key>& out) {
     out.push_back(named(KeyName::other));
     state_ = State::ground;
     return false;
 }
 
-void KeyDecoder::start_sequence(State state, char introducer) {
+void KeyDecoder::start_sequence(std::uint8_t introducer, bool alt_prefix) {
     sequence_[0] = static_cast<char>(escape);
-    sequence_[1] = introducer;
+    sequence_[1] = static_cast<char>(introducer);
     length_ = 2;
     overlong_ = false;
-    state_ = state;
+    alt_prefix_ = alt_prefix;
+    state_ = introducer == '[' ? State::csi : State::ss3;
 }
 
-void KeyDecoder::append(std::uint8_t b) {
+bool KeyDecoder::keep(std::uint8_t b, State next) {
     if (length_ == sequence_.size()) {
         overlong_ = true;
-        return;
+    } else {
+        sequence_[length_++] = static_cast<char>(b);
     }
-    sequence_[length_++] = static_cast<char>(b);
+    state_ = next;
+    return true;
 }
 
-void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<Key>& out) {
-    append(final_byte);
-    state_ = State::ground;
+bool KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<Key>& out) {
+    keep(final_byte, State::ground);
+    out.push_back(sequence_key());
+    return true;
+}
+
+Key KeyDecoder::sequence_key() const {
     if (overlong_) {
-        out.push_back(named(KeyName::other));
-        return;
+        return named(KeyName::other);
     }
     const std::string_view sequence(sequence_.data(), length_);
     auto key = find_key_sequence(sequence);
@@ -342,43 +377,37 @@ void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<Key>& out)
         key = character_report(sequence);
     }
     if (!key) {
-        out.push_back(named(KeyName::other));
-        return;
+        return named(KeyName::other);
     }
     if (alt_prefix_ && key->name != KeyName::other && key->name != KeyName::unmappable) {
         key->modifiers |= alt;
     }
-    out.push_back(*key);
+    return *key;
 }
 
 // ESC [ or ESC O and nothing that makes a sequence: Alt with '[' or 'O',
 // which is what the terminal sends for those keys.
-void KeyDecoder::abandon_introducer(char introducer, std::vector<Key>& out) {
+void KeyDecoder::abandon_introducer(std::vector<Key>& out) {
     if (alt_prefix_) {
         out.push_back(typed(escape));
     }
-    out.push_back(typed(static_cast<std::uint8_t>(introducer), alt));
+    out.push_back(typed(static_cast<std::uint8_t>(sequence_[1]), alt));
     state_ = State::ground;
 }
 
-void KeyDecoder::start_character(std::uint8_t lead, std::vector<Key>& out) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        code_point_ = lead & 0x1F;
-        continuations_left_ = 1;
-        least_code_point_ = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        code_point_ = lead & 0x0F;
-        continuations_left_ = 2;
-        least_code_point_ = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        code_point_ = lead & 0x07;
-        continuations_left_ = 3;
-        least_code_point_ = 0x10000;
-    } else {
+void KeyDecoder::start_character(std::uint8_t lead, std::uint8_t modifiers, std::vector<Key>& out) {
+    const auto form =
+        std::find_if(std::begin(utf8_leads), std::end(utf8_leads),
+                     [lead](const Utf8Lead& f) { return lead >= f.first && lead <= f.last; });
+    if (form == std::end(utf8_leads)) {
         out.push_back(named(KeyName::unmappable));
         state_ = State::ground;
         return;
     }
+    code_point_ = lead & form->payload;
+    continuations_left_ = form->continuations;
+    least_code_point_ = form->least;
+    character_modifiers_ = modifiers;
     state_ = State::utf8;
 }
 

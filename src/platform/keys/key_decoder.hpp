@@ -62,13 +62,29 @@ class KeyDecoder {
     };
 
     // Takes one byte; false when the byte ended what was waiting without
-    // belonging to it and must be taken again from the ground state.
+    // belonging to it and must be taken again from the ground state. One
+    // step for each state.
     bool step(std::uint8_t b, std::vector<Key>& out);
-    void start_sequence(State state, char introducer);
-    void append(std::uint8_t b);
-    void finish_sequence(std::uint8_t final_byte, std::vector<Key>& out);
-    void abandon_introducer(char introducer, std::vector<Key>& out);
-    void start_character(std::uint8_t lead, std::vector<Key>& out);
+    bool in_ground(std::uint8_t b, std::vector<Key>& out);
+    bool after_escape(std::uint8_t b, std::vector<Key>& out);
+    bool after_two_escapes(std::uint8_t b, std::vector<Key>& out);
+    bool after_csi(std::uint8_t b, std::vector<Key>& out);
+    bool in_csi_parameters(std::uint8_t b, std::vector<Key>& out);
+    bool in_csi_intermediates(std::uint8_t b, std::vector<Key>& out);
+    bool in_linux_function(std::uint8_t b, std::vector<Key>& out);
+    bool after_ss3(std::uint8_t b, std::vector<Key>& out);
+    bool in_ss3_parameters(std::uint8_t b, std::vector<Key>& out);
+    bool in_character(std::uint8_t b, std::vector<Key>& out);
+    bool break_off(std::vector<Key>& out);
+
+    // `introducer` is '[' or 'O'; `alt_prefix` for rxvt's ESC ESC before it.
+    void start_sequence(std::uint8_t introducer, bool alt_prefix);
+    // Adds `b` to the sequence and goes on in `next`.
+    bool keep(std::uint8_t b, State next);
+    bool finish_sequence(std::uint8_t final_byte, std::vector<Key>& out);
+    Key sequence_key() const;
+    void abandon_introducer(std::vector<Key>& out);
+    void start_character(std::uint8_t lead, std::uint8_t modifiers, std::vector<Key>& out);
     void continue_character(std::uint8_t b, std::vector<Key>& out);
     std::uint8_t erase_as_backspace(std::uint8_t b) const;
     Key byte_key(std::uint8_t b) const;

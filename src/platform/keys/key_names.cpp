@@ -10,64 +10,46 @@ namespace mirl::platform {
 
 namespace {
 
-std::string_view key_name(KeyName name) {
-    switch (name) {
-    case KeyName::character:
-        break;
-    case KeyName::up:
-        return "Up";
-    case KeyName::down:
-        return "Down";
-    case KeyName::left:
-        return "Left";
-    case KeyName::right:
-        return "Right";
-    case KeyName::home:
-        return "Home";
-    case KeyName::end:
-        return "End";
-    case KeyName::page_up:
-        return "PgUp";
-    case KeyName::page_down:
-        return "PgDn";
-    case KeyName::insert:
-        return "Ins";
-    case KeyName::del:
-        return "Del";
-    case KeyName::tab:
-        return "Tab";
-    case KeyName::enter:
-        return "Enter";
-    case KeyName::f1:
-        return "F1";
-    case KeyName::f2:
-        return "F2";
-    case KeyName::f3:
-        return "F3";
-    case KeyName::f4:
-        return "F4";
-    case KeyName::f5:
-        return "F5";
-    case KeyName::f6:
-        return "F6";
-    case KeyName::f7:
-        return "F7";
-    case KeyName::f8:
-        return "F8";
-    case KeyName::f9:
-        return "F9";
-    case KeyName::f10:
-        return "F10";
-    case KeyName::f11:
-        return "F11";
-    case KeyName::f12:
-        return "F12";
-    case KeyName::ctrl_break:
-        return "Ctrl-Break";
-    case KeyName::other:
-        return "unknown key (ignored)";
-    case KeyName::unmappable:
-        return "a character code page 437 lacks (refused with a beep)";
+struct NamedKey {
+    KeyName key;
+    std::string_view name;
+};
+
+constexpr NamedKey named_keys[] = {
+    {KeyName::up, "Up"},
+    {KeyName::down, "Down"},
+    {KeyName::left, "Left"},
+    {KeyName::right, "Right"},
+    {KeyName::home, "Home"},
+    {KeyName::end, "End"},
+    {KeyName::page_up, "PgUp"},
+    {KeyName::page_down, "PgDn"},
+    {KeyName::insert, "Ins"},
+    {KeyName::del, "Del"},
+    {KeyName::tab, "Tab"},
+    {KeyName::enter, "Enter"},
+    {KeyName::f1, "F1"},
+    {KeyName::f2, "F2"},
+    {KeyName::f3, "F3"},
+    {KeyName::f4, "F4"},
+    {KeyName::f5, "F5"},
+    {KeyName::f6, "F6"},
+    {KeyName::f7, "F7"},
+    {KeyName::f8, "F8"},
+    {KeyName::f9, "F9"},
+    {KeyName::f10, "F10"},
+    {KeyName::f11, "F11"},
+    {KeyName::f12, "F12"},
+    {KeyName::ctrl_break, "Ctrl-Break"},
+    {KeyName::other, "unknown key (ignored)"},
+    {KeyName::unmappable, "a character code page 437 lacks (refused with a beep)"},
+};
+
+std::string_view key_name(KeyName key) {
+    for (const NamedKey& k : named_keys) {
+        if (k.key == key) {
+            return k.name;
+        }
     }
     return "";
 }

@@ -1,6 +1,8 @@
 #include "platform/keys/key_names.hpp"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace mirl::platform {
 namespace {
@@ -36,6 +38,18 @@ TEST(DescribeKey, NamesAsTheUserSeesThem) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe(c.key), c.name);
+    }
+}
+
+// The table of names leaves no key out, and gives no two keys one name.
+TEST(DescribeKey, EveryNamedKeyHasANameOfItsOwn) {
+    std::set<std::string> names;
+    const auto first = static_cast<int>(KeyName::up);
+    const auto last = static_cast<int>(KeyName::unmappable);
+    for (int k = first; k <= last; ++k) {
+        const std::string name = describe(named(static_cast<KeyName>(k)));
+        EXPECT_FALSE(name.empty()) << "key " << k;
+        EXPECT_TRUE(names.insert(name).second) << name;
     }
 }
 
