@@ -14,30 +14,14 @@
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <string>
-#include <string_view>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 using namespace mirl::platform;
-using Clock = std::chrono::steady_clock;
-
-// Reads what is there; 0 at the end of the input or when the terminal hung up.
-ssize_t read_some(std::array<char, 4096>& buffer) {
-    ssize_t n = 0;
-    do {
-        n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-    } while (n < 0 && errno == EINTR);
-    return n < 0 ? 0 : n;
-}
 
 std::string describe_options(const KeyDecoder::Options& options) {
     const char* term = std::getenv("TERM");
@@ -49,20 +33,19 @@ std::string describe_options(const KeyDecoder::Options& options) {
 }
 
 int report_piped_input(const KeyDecoder::Options& options) {
-    KeyPressSplitter splitter(options);
-    std::array<char, 4096> buffer;
+    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), nullptr);
     std::string out;
-    for (ssize_t n; (n = read_some(buffer)) > 0;) {
-        for (const KeyPress& press : splitter.feed({buffer.data(), static_cast<std::size_t>(n)})) {
-            out += format_key_press(press) + "\n";
+    while (const auto press = keys.read_key_press()) {
+        out += format_key_press(*press) + "\n";
+        // What has come is written before the next wait for input.
+        if (!keys.peek_key()) {
+            if (!write_all(STDOUT_FILENO, out)) {
+                return 1;
+            }
+            out.clear();
         }
-        write_all(STDOUT_FILENO, out);
-        out.clear();
     }
-    for (const KeyPress& press : splitter.elapse(KeyDecoder::escape_wait)) {
-        out += format_key_press(press) + "\n";
-    }
-    return write_all(STDOUT_FILENO, out) ? 0 : 1;
+    return 0;
 }
 
 // Counts the presses that end the session: q, or Ctrl-C twice in a row.
@@ -102,50 +85,10 @@ int report_terminal_keys(TerminalOwner& terminal) {
     say("q, or Ctrl-C twice, quits.");
     say(describe_options(options) + ".");
 
-    KeyPressSplitter splitter(options);
+    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch);
     QuitKeys quit;
-    Clock::time_point last_byte{};
-    std::array<char, 4096> buffer;
-    for (;;) {
-        int timeout = -1;
-        if (splitter.pending()) {
-            const auto left = last_byte + KeyDecoder::escape_wait - Clock::now();
-            timeout = std::max(
-                0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-        }
-        std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {watch.wake_fd(), POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), fds.size(), timeout);
-        if (ready < 0 && errno != EINTR) {
-            break;
-        }
-        std::vector<KeyPress> presses;
-        if (ready > 0 && fds[1].revents != 0) {
-            for (int interrupts = watch.handle_pending(); interrupts > 0; --interrupts) {
-                presses.push_back({"", {named(KeyName::ctrl_break)}});
-            }
-        }
-        bool ended = false;
-        if (ready > 0 && fds[0].revents != 0) {
-            const ssize_t n = read_some(buffer);
-            ended = n == 0;
-            for (KeyPress& press : splitter.feed({buffer.data(), static_cast<std::size_t>(n)})) {
-                presses.push_back(std::move(press));
-            }
-            last_byte = Clock::now();
-        }
-        const auto quiet =
-            ended ? KeyDecoder::escape_wait
-                  : std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte);
-        for (KeyPress& press : splitter.elapse(quiet)) {
-            presses.push_back(std::move(press));
-        }
-        for (const KeyPress& press : presses) {
-            if (!say(format_key_press(press)) || quit.quits(press)) {
-                ended = true;
-                break;
-            }
-        }
-        if (ended) {
+    while (const auto press = keys.read_key_press()) {
+        if (!say(format_key_press(*press)) || quit.quits(*press)) {
             break;
         }
     }

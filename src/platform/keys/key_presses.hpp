@@ -21,6 +21,7 @@ struct KeyPress {
 // that made it.
 class KeyPressSplitter {
   public:
+    explicit KeyPressSplitter(KeyDecoder decoder) : decoder_(decoder) {}
     explicit KeyPressSplitter(KeyDecoder::Options options) : decoder_(options) {}
 
     std::vector<KeyPress> feed(std::string_view bytes);

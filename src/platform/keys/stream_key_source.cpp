@@ -49,15 +49,26 @@ StreamKeySource::StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signal
 StreamKeySource::StreamKeySource(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {}
 
 std::optional<Key> StreamKeySource::read_key() {
-    while (queue_.empty() && !input_ended_) {
-        wait_once(std::nullopt);
-    }
+    wait_for_a_key();
     if (queue_.empty()) {
         return std::nullopt;
     }
-    const Key key = queue_.front();
-    queue_.pop_front();
-    return key;
+    return take_front_key();
+}
+
+std::optional<KeyPress> StreamKeySource::read_key_press() {
+    wait_for_a_key();
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    if (presses_.empty()) {
+        return KeyPress{{}, {take_front_key()}};
+    }
+    KeyPress press{std::move(presses_.front().bytes), {}};
+    for (std::size_t left = presses_.front().keys; left > 0; --left) {
+        press.keys.push_back(take_front_key());
+    }
+    return press;
 }
 
 std::optional<Key> StreamKeySource::peek_key() {
@@ -86,6 +97,32 @@ void StreamKeySource::discard_type_ahead() {
     // dropping them would let the rest through as typed characters.
     drain();
     queue_.clear();
+    presses_.clear();
+}
+
+void StreamKeySource::wait_for_a_key() {
+    while (queue_.empty() && !input_ended_) {
+        wait_once(std::nullopt);
+    }
+}
+
+void StreamKeySource::queue(std::vector<KeyPress> presses) {
+    for (KeyPress& press : presses) {
+        queue_.insert(queue_.end(), press.keys.begin(), press.keys.end());
+        if (decoder_) {
+            presses_.push_back({press.keys.size(), std::move(press.bytes)});
+        }
+    }
+}
+
+// The press that the key belongs to loses one key; a press with none left goes.
+Key StreamKeySource::take_front_key() {
+    const Key key = queue_.front();
+    queue_.pop_front();
+    if (!presses_.empty() && --presses_.front().keys == 0) {
+        presses_.pop_front();
+    }
+    return key;
 }
 
 bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
@@ -112,8 +149,8 @@ bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
     } else if (ready > 0) {
         if (wake && wake->revents != 0) {
             const int interrupts = signals_->handle_pending();
-            queue_.insert(queue_.end(), static_cast<std::size_t>(std::max(interrupts, 0)),
-                          named(KeyName::ctrl_break));
+            queue(std::vector<KeyPress>(static_cast<std::size_t>(std::max(interrupts, 0)),
+                                        KeyPress{{}, {named(KeyName::ctrl_break)}}));
             took = true;
         }
         if (watching_input && fds[0].revents != 0) {
@@ -148,15 +185,13 @@ void StreamKeySource::read_input() {
     // waits in the decoder is taken as it stands.
     input_ended_ = true;
     if (decoder_) {
-        const auto keys = decoder_->elapse(KeyDecoder::escape_wait);
-        queue_.insert(queue_.end(), keys.begin(), keys.end());
+        queue(decoder_->elapse(KeyDecoder::escape_wait));
     }
 }
 
 void StreamKeySource::take(std::string_view bytes) {
     if (decoder_) {
-        const auto keys = decoder_->feed(bytes);
-        queue_.insert(queue_.end(), keys.begin(), keys.end());
+        queue(decoder_->feed(bytes));
         return;
     }
     for (const char c : bytes) {
@@ -172,8 +207,7 @@ void StreamKeySource::end_escape_wait_if_due() {
     }
     const auto quiet =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
-    const auto keys = decoder_->elapse(quiet);
-    queue_.insert(queue_.end(), keys.begin(), keys.end());
+    queue(decoder_->elapse(quiet));
 }
 
 KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {

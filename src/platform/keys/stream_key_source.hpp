@@ -1,9 +1,11 @@
 // The type-ahead queue over an input file descriptor: a terminal's bytes
 // decoded into keys, or, for a pipe or a file, every byte a key. Signals that
 // arrive while it waits are handled, and each SIGINT queues a Ctrl-Break.
+// Decoded keys keep the bytes that made them, for mirlapp-keys.
 #pragma once
 
 #include "platform/keys/key_decoder.hpp"
+#include "platform/keys/key_presses.hpp"
 #include "platform/keys/key_source.hpp"
 #include "platform/processes/signal_watch.hpp"
 #include "platform/terminal/terminal_owner.hpp"
@@ -13,7 +15,9 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirl::platform {
 
@@ -30,9 +34,17 @@ class StreamKeySource final : public KeySource {
     void wait_for_new_key(std::chrono::milliseconds limit) override;
     void discard_type_ahead() override;
 
+    // Takes the next key press with every key it gave, waiting as read_key
+    // does: for decoded input the bytes that made it (none for the
+    // Ctrl-Break of a SIGINT), for input by the byte rules one key, its byte
+    // not kept. nullopt when the input has ended.
+    std::optional<KeyPress> read_key_press();
+
   private:
     using Clock = std::chrono::steady_clock;
 
+    // Waits until a key is queued or the input has ended.
+    void wait_for_a_key();
     // Waits up to `timeout` (nullopt: without limit) for input, a signal or
     // the end of the Esc wait, and queues what came. False when nothing was
     // there to take.
@@ -42,11 +54,20 @@ class StreamKeySource final : public KeySource {
     void read_input();
     void take(std::string_view bytes);
     void end_escape_wait_if_due();
+    void queue(std::vector<KeyPress> presses);
+    Key take_front_key();
 
     int fd_;
-    std::optional<KeyDecoder> decoder_;
+    std::optional<KeyPressSplitter> decoder_;
     SignalWatch* signals_;
     std::deque<Key> queue_;
+    // For decoded input, the presses whose keys are queued: how many of their
+    // keys are left, and the bytes that made them.
+    struct QueuedPress {
+        std::size_t keys;
+        std::string bytes;
+    };
+    std::deque<QueuedPress> presses_;
     Clock::time_point last_byte_{};
     bool input_ended_ = false;
 };

@@ -209,6 +209,32 @@ TEST(PipeKeySource, SigintIsQueuedAsCtrlBreak) {
     EXPECT_EQ(keys.peek_key(), named(KeyName::ctrl_break));
 }
 
+// Decoded input keeps the bytes of each press, as mirlapp-keys shows them; a
+// key taken alone in between keeps the presses in step.
+TEST(DecodedKeySource, EachPressComesWithItsBytes) {
+    Pipe pipe;
+    FakeSignals signals;
+    StreamKeySource keys(pipe.read_end, KeyDecoder({}), &signals);
+    const auto expect_press = [&keys](std::string_view bytes, const Keys& expected) {
+        const auto press = keys.read_key_press();
+        ASSERT_TRUE(press.has_value()) << "a press of " << expected.size() << " keys";
+        EXPECT_EQ(press->bytes, bytes);
+        EXPECT_EQ(press->keys, expected);
+    };
+    write_all(pipe.write_end, "\033[1;5Dx\033\033y");
+    expect_press("\033[1;5D", {named(KeyName::left, ctrl)});
+    EXPECT_EQ(keys.read_key(), typed('x'));
+    // Not rxvt's Alt before a sequence: Esc, then Alt-y, from the one byte y.
+    expect_press("\033\033y", {typed(27), typed('y', alt)});
+    signals.interrupt();
+    expect_press("", {named(KeyName::ctrl_break)});
+    write_all(pipe.write_end, "\033[A\033");
+    pipe.close_write();
+    expect_press("\033[A", {named(KeyName::up)});
+    expect_press("\033", {typed(27)});
+    EXPECT_EQ(keys.read_key_press(), std::nullopt);
+}
+
 class TerminalKeySource : public ::testing::Test {
   protected:
     void SetUp() override {
