@@ -3,17 +3,20 @@
 #include "console/end_sequence.hpp"
 #include "console/run_time_error.hpp"
 #include "console/start_up.hpp"
+#include "interview/arguments.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/posix_process_runner.hpp"
 #include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
+#include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -95,7 +98,18 @@ class Program {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (!platform::open_missing_standard_streams()) {
+        return 1;
+    }
+    // Answered before the terminal or the file is touched.
+    const CommandLine command_line =
+        read_command_line(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    if (command_line.action != CommandLineAction::run) {
+        const bool error = command_line.action == CommandLineAction::usage_error;
+        platform::write_all(error ? STDERR_FILENO : STDOUT_FILENO, command_line.text);
+        return command_line_status(command_line.action);
+    }
     std::optional<Program> program;
     try {
         program.emplace();

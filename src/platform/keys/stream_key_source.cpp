@@ -32,10 +32,13 @@ int poll_milliseconds(std::optional<std::chrono::steady_clock::duration> timeout
 
 } // namespace
 
-std::optional<Key> key_from_byte(std::uint8_t b) {
+std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous) {
     switch (b) {
     case 10:
-        return std::nullopt;
+        if (previous == 13) {
+            return std::nullopt;
+        }
+        return typed(13);
     case 0:
         return typed(254);
     default:
@@ -195,9 +198,11 @@ void StreamKeySource::take(std::string_view bytes) {
         return;
     }
     for (const char c : bytes) {
-        if (const auto key = key_from_byte(static_cast<std::uint8_t>(c))) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (const auto key = key_from_byte(b, previous_byte_)) {
             queue_.push_back(*key);
         }
+        previous_byte_ = b;
     }
 }
 

@@ -69,6 +69,7 @@ class StreamKeySource final : public KeySource {
     };
     std::deque<QueuedPress> presses_;
     Clock::time_point last_byte_{};
+    std::uint8_t previous_byte_ = 0;
     bool input_ended_ = false;
 };
 
@@ -76,9 +77,10 @@ class StreamKeySource final : public KeySource {
 // Backspace, and a terminal with the PC's font (by TERM) sends code page 437.
 KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
 
-// The key that byte `b` of a pipe or a file stands for; nullopt for the line
-// feed, which is dropped.
-std::optional<Key> key_from_byte(std::uint8_t b);
+// The key that byte `b` of a pipe or a file stands for, `previous` being the
+// byte before it (0 at the start). A line feed is Enter, this system's line
+// end, unless it follows a CR: CR LF is one Enter. Nullopt for that LF.
+std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous);
 
 // Decoded terminal keys when `fd` is a terminal (taken over in raw mode), else
 // every byte a key by the byte rules. While it waits it also watches

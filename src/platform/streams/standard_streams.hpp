@@ -7,4 +7,9 @@ namespace mirl::platform {
 // redirected to a file, a pipe or another device.
 bool standard_streams_are_terminal();
 
+// Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no
+// file or pipe the program opens later lands there and is taken for one of
+// them. False when that fails.
+bool open_missing_standard_streams();
+
 } // namespace mirl::platform

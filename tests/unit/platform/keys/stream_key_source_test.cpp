@@ -114,22 +114,50 @@ void wait_until_sleeping(pid_t tid) {
 TEST(PipeKeySource, EveryByteAKeyByTheByteRules) {
     Pipe pipe;
     StreamKeySource keys(pipe.read_end, nullptr);
-    write_all(pipe.write_end, "a\rb\nc\0\b\t\033\003\177\377\033[A"sv);
+    write_all(pipe.write_end, "a\r\nb\nc\0\b\t\033\003\177\377\033[A"sv);
     pipe.close_write();
-    EXPECT_EQ(read_to_end(keys), (Keys{typed('a'), typed(13), typed('b'), typed('c'), typed(254),
-                                       typed(8), typed(9), typed(27), typed(3), typed(127),
-                                       typed(255), typed(27), typed('['), typed('A')}));
+    EXPECT_EQ(read_to_end(keys), (Keys{typed('a'), typed(13), typed('b'), typed(13), typed('c'),
+                                       typed(254), typed(8), typed(9), typed(27), typed(3),
+                                       typed(127), typed(255), typed(27), typed('['), typed('A')}));
     EXPECT_EQ(keys.read_key(), std::nullopt);
     EXPECT_EQ(keys.peek_key(), std::nullopt);
+}
+
+// Unix line ends: LF is Enter; CR LF, and a lone CR, stay one Enter each.
+TEST(PipeKeySource, LineEndsOfEveryKindAreOneEnterEach) {
+    const struct {
+        std::string_view bytes;
+        Keys keys;
+    } cases[] = {
+        {"a\nb\n"sv, {typed('a'), typed(13), typed('b'), typed(13)}},
+        {"a\r\nb\r\n"sv, {typed('a'), typed(13), typed('b'), typed(13)}},
+        {"a\rb\r"sv, {typed('a'), typed(13), typed('b'), typed(13)}},
+        {"\n\n"sv, {typed(13), typed(13)}},
+        {"\r\r\n\n"sv, {typed(13), typed(13), typed(13)}},
+        {"\n\r\n"sv, {typed(13), typed(13)}},
+    };
+    for (const auto& c : cases) {
+        Pipe pipe;
+        StreamKeySource keys(pipe.read_end, nullptr);
+        write_all(pipe.write_end, c.bytes);
+        pipe.close_write();
+        EXPECT_EQ(read_to_end(keys), c.keys) << testing::PrintToString(std::string(c.bytes));
+    }
 }
 
 TEST(PipeKeySource, LongInputArrivesWholeAndInOrder) {
     Pipe pipe;
     StreamKeySource keys(pipe.read_end, nullptr);
+    // CR LF pairs fall across the reads' boundaries too: each stays one Enter.
     std::string text;
+    Keys expected;
     for (int i = 0; i < 50000; ++i) {
         text += static_cast<char>('a' + i % 26);
-        text += i % 7 == 0 ? "\n" : "";
+        expected.push_back(typed(static_cast<std::uint8_t>('a' + i % 26)));
+        if (i % 7 == 0) {
+            text += "\r\n";
+            expected.push_back(typed(13));
+        }
     }
     std::thread writer([&] {
         write_all(pipe.write_end, text);
@@ -137,9 +165,9 @@ TEST(PipeKeySource, LongInputArrivesWholeAndInOrder) {
     });
     const Keys all = read_to_end(keys);
     writer.join();
-    ASSERT_EQ(all.size(), 50000U);
+    ASSERT_EQ(all.size(), expected.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        ASSERT_EQ(all[i], typed(static_cast<std::uint8_t>('a' + i % 26))) << i;
+        ASSERT_EQ(all[i], expected[i]) << i;
     }
 }
 

@@ -1,0 +1,105 @@
+// The manners of a Unix program: its arguments, its standard descriptors and
+// the line ends of piped answers.
+#include "app_session.hpp"
+#include "pty_session.hpp"
+#include "temp_dir.hpp"
+#include "worked_example_file.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace mirl::e2e {
+namespace {
+
+using test::worked_example_answers;
+using test::worked_example_file;
+
+constexpr std::string_view old_file = "an application from last week\r\n";
+
+void write_old_file(const TempDir& dir) {
+    std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << old_file;
+}
+
+// Each answer of `answers` ended with `line_end` instead of CR.
+std::string with_line_ends(std::string_view answers, std::string_view line_end) {
+    std::string out;
+    for (const char c : answers) {
+        if (c == '\r') {
+            out += line_end;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// --help and --version answer and leave; anything else is a usage error.
+// None of them touches the terminal or an existing MIRL_APP.TXT.
+TEST(UnixHabits, ArgumentsAreAnsweredWithoutTouchingTheFileOrTheTerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string_view out;
+        std::string_view err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: mirlapp [--help | --version]\n", ""},
+        {{"--version"}, 0, "mirlapp 1.0\n", ""},
+        {{"-x"}, 2, "", "mirlapp: unexpected argument '-x'; usage: mirlapp [--help | --version]\n"},
+        {{"--help", "now"}, 2, "", "mirlapp: unexpected argument 'now'"},
+        {{"MIRL_APP.TXT"}, 2, "", "usage: mirlapp [--help | --version]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        TempDir dir;
+        write_old_file(dir);
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .arguments = c.arguments,
+                                      .cwd = dir.str(),
+                                      .capture_stdout = true,
+                                      .capture_stderr = true});
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{c.status, 0}));
+        EXPECT_EQ(app.captured_stdout().find(c.out), 0U) << app.captured_stdout();
+        EXPECT_NE(app.captured_stderr().find(c.err), std::string::npos) << app.captured_stderr();
+        EXPECT_EQ(app.output(), "") << "the terminal was written to";
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
+    }
+}
+
+// With standard input closed, nothing of the program lands on descriptor 0:
+// the input is empty, and the first answer ends the program as input that
+// has run out does.
+TEST(UnixHabits, ClosedStandardInputIsAnEmptyInput) {
+    TempDir dir;
+    auto app = PtySession::start({.binary = "/bin/sh",
+                                  .arguments = {"-c", "exec \"$0\" <&-", MIRLAPP_BINARY},
+                                  .cwd = dir.str()});
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{62, 0}));
+    EXPECT_TRUE(std::regex_search(app.screen_text(), report_line("Input past end of file")))
+        << app.screen_text();
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
+}
+
+// Answers piped with Unix line ends, with CR LF or with CR alone give the
+// same application.
+TEST(UnixHabits, PipedAnswersWithAnyLineEndGiveTheSameFile) {
+    for (const std::string_view line_end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(line_end)));
+        TempDir dir;
+        const std::string input =
+            with_line_ends(worked_example_answers, line_end) + "y" + std::string(line_end);
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::file,
+                                      .input = input});
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), worked_example_file);
+    }
+}
+
+} // namespace
+} // namespace mirl::e2e
