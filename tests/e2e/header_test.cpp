@@ -46,9 +46,12 @@ TEST(Header, TitleBarInEveryColourMode) {
         EXPECT_EQ(app.row_text(2), "");
         for (int column = 1; column <= 80; ++column) {
             const TerminalCell cell = app.cell(1, column);
-            EXPECT_EQ(cell.fg, c.colours ? (column <= 30 ? 14 : 15) : default_colour) << column;
             EXPECT_EQ(cell.bg, c.colours ? 1 : default_colour) << column;
-            EXPECT_EQ(cell.bold, c.bold) << column;
+            // A blank shows its background only.
+            if (cell.text != " ") {
+                EXPECT_EQ(cell.fg, c.colours ? (column <= 30 ? 14 : 15) : default_colour) << column;
+                EXPECT_EQ(cell.bold, c.bold) << column;
+            }
         }
         for (int row = 2; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {

@@ -30,36 +30,89 @@ constexpr std::array<Rgb, 16> palette{{
 constexpr std::array<int, 16> nearest256{16,  19, 34, 37, 124, 127, 130, 248,
                                          240, 63, 83, 87, 203, 207, 227, 231};
 
-void add(std::string& params, const std::string& part) {
+// What a pen asks of the terminal: its two colours and, where bright
+// foregrounds are bold, the bold attribute. `known` is false for a pen of
+// unknown attributes.
+struct PenState {
+    bool known = false;
+    int foreground = 0;
+    int background = 0;
+    bool bold = false;
+};
+
+PenState state_of(ColourMode mode, int pen) {
+    if (pen < 0) {
+        return {};
+    }
+    return {true, pen & 15, (pen >> 4) & 7, mode == ColourMode::bold_bright && (pen & 8) != 0};
+}
+
+using ColourParameter = std::string (*)(int colour);
+
+std::string rgb_foreground(int colour) {
+    const Rgb c = palette[static_cast<std::size_t>(colour)];
+    return "38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' +
+           std::to_string(c.blue);
+}
+
+std::string rgb_background(int colour) {
+    return '4' + rgb_foreground(colour).substr(1);
+}
+
+std::string indexed_foreground(int colour) {
+    return "38;5;" + std::to_string(nearest256[static_cast<std::size_t>(colour)]);
+}
+
+std::string indexed_background(int colour) {
+    return "48;5;" + std::to_string(nearest256[static_cast<std::size_t>(colour)]);
+}
+
+std::string ansi_foreground(int colour) {
+    return std::to_string(((colour & 8) != 0 ? 90 : 30) + ansi_colour(colour & 7));
+}
+
+// Brightness comes from bold here, so only the colour's low bits are sent.
+std::string dim_foreground(int colour) {
+    return std::to_string(30 + ansi_colour(colour & 7));
+}
+
+std::string ansi_background(int colour) {
+    return std::to_string(40 + ansi_colour(colour));
+}
+
+struct ColourParameters {
+    ColourParameter foreground;
+    ColourParameter background;
+};
+
+// By ColourMode; none has no colours.
+constexpr std::array<ColourParameters, 5> parameters_by_mode{{
+    {nullptr, nullptr},
+    {ansi_foreground, ansi_background},
+    {dim_foreground, ansi_background},
+    {indexed_foreground, indexed_background},
+    {rgb_foreground, rgb_background},
+}};
+
+// Only SGR 0 takes bold away on every terminal that shows bright as bold, so
+// a change that drops it starts from the defaults.
+PenState starting_point(PenState have, PenState want) {
+    return have.bold && !want.bold ? PenState{} : have;
+}
+
+void add_parameter(std::string& params, const std::string& part) {
     if (!params.empty()) {
         params += ';';
     }
     params += part;
 }
 
-std::string rgb_part(int selector, int colour) {
-    const Rgb c = palette[static_cast<std::size_t>(colour)];
-    return std::to_string(selector) + ";2;" + std::to_string(c.red) + ';' +
-           std::to_string(c.green) + ';' + std::to_string(c.blue);
-}
-
-std::string indexed_part(int selector, int colour) {
-    return std::to_string(selector) + ";5;" +
-           std::to_string(nearest256[static_cast<std::size_t>(colour)]);
-}
-
-// Foreground and background of a pen; -1 for "not known to be anything".
-struct Colours {
-    int foreground = -1;
-    int background = -1;
-    bool bold = false;
-};
-
-Colours colours_of(int pen) {
-    if (pen < 0) {
-        return {};
+// The parameter of one colour when it differs from what the terminal has.
+void add_colour(std::string& params, ColourParameter parameter, bool known, int have, int want) {
+    const std::string part = parameter(want);
+    if (!known || parameter(have) != part) {
+        add_parameter(params, part);
     }
-    return {pen & 15, (pen >> 4) & 7, false};
 }
 
 } // namespace
@@ -84,59 +137,17 @@ void append_pen_change(std::string& out, ColourMode mode, int from, int to) {
         out += "\x1b[0m";
         return;
     }
-    const Colours want = colours_of(to);
-    Colours have = colours_of(from);
-    const bool bright = (want.foreground & 8) != 0;
-    if (mode == ColourMode::bold_bright) {
-        have.bold = from >= 0 && (from & 8) != 0;
-        // Only SGR 0 takes bold away on every terminal of this kind.
-        if (have.bold && !bright) {
-            have = {};
-        }
+    const PenState want = state_of(mode, to);
+    // After SGR 0 (default_pen) nothing needs resetting; an unknown pen does.
+    const PenState have =
+        from == default_pen ? PenState{} : starting_point(state_of(mode, from), want);
+    std::string params = have.known || from == default_pen ? "" : "0";
+    if (want.bold && !have.bold) {
+        add_parameter(params, "1");
     }
-    std::string params;
-    if (from < 0 || (have.foreground < 0 && have.background < 0)) {
-        params = "0";
-    }
-    switch (mode) {
-    case ColourMode::truecolor:
-        if (want.foreground != have.foreground) {
-            add(params, rgb_part(38, want.foreground));
-        }
-        if (want.background != have.background) {
-            add(params, rgb_part(48, want.background));
-        }
-        break;
-    case ColourMode::palette256:
-        if (want.foreground != have.foreground) {
-            add(params, indexed_part(38, want.foreground));
-        }
-        if (want.background != have.background) {
-            add(params, indexed_part(48, want.background));
-        }
-        break;
-    case ColourMode::ansi16:
-        if (want.foreground != have.foreground) {
-            add(params, std::to_string((bright ? 90 : 30) + ansi_colour(want.foreground & 7)));
-        }
-        if (want.background != have.background) {
-            add(params, std::to_string(40 + ansi_colour(want.background)));
-        }
-        break;
-    case ColourMode::bold_bright:
-        if (bright && !have.bold) {
-            add(params, "1");
-        }
-        if (have.foreground < 0 || (want.foreground & 7) != (have.foreground & 7)) {
-            add(params, std::to_string(30 + ansi_colour(want.foreground & 7)));
-        }
-        if (want.background != have.background) {
-            add(params, std::to_string(40 + ansi_colour(want.background)));
-        }
-        break;
-    case ColourMode::none:
-        break;
-    }
+    const ColourParameters& parameters = parameters_by_mode[static_cast<std::size_t>(mode)];
+    add_colour(params, parameters.foreground, have.known, have.foreground, want.foreground);
+    add_colour(params, parameters.background, have.known, have.background, want.background);
     if (!params.empty()) {
         out += "\x1b[" + params + 'm';
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mirl::platform {
 
@@ -39,17 +40,45 @@ class TerminalRenderer {
         int column = 1;
         bool operator==(const Position&) const = default;
     };
-    using Shadow = std::array<std::array<std::optional<ScreenCell>, frame_columns>, frame_lines>;
+    using Line = std::array<std::optional<ScreenCell>, frame_columns>;
+    using Shadow = std::array<Line, frame_lines>;
+    // One way of bringing the terminal to a frame; present tries a few and
+    // sends the shortest.
+    struct Plan {
+        bool scroll = false;
+        int erase_from = 0; // the line from which ED erases everything first; 0 for none
+        int erase_background = 0;
+        bool erase_every_blank_run = false; // also runs shorter than their erase
+    };
 
     void clear(std::string& out);
     void draw(const VideoFrame& frame, std::string& out);
+    std::vector<Plan> plans(const VideoFrame& frame) const;
+    std::optional<Plan> cheapest_erase(const Shadow& base, bool scroll,
+                                       const VideoFrame& frame) const;
+    void carry_out(const Plan& plan, const VideoFrame& frame, std::string& out);
+    bool can_scroll(const ScrollHint& hint) const;
+    Shadow scrolled(const ScrollHint& hint) const;
     void scroll(const VideoFrame& frame, std::string& out);
+    void erase_below(int row, int background, const VideoFrame& frame, std::string& out);
+    void draw_line(const VideoFrame& frame, int row, bool erase_every_blank_run, std::string& out);
+    int draw_blank_run(const VideoFrame& frame, Position at, bool erase_every_blank_run,
+                       std::string& out);
     void put(const VideoFrame& frame, Position at, std::string& out);
     void move_to(Position target, const VideoFrame& frame, std::string& out);
+    std::string shortest_move(Position target, const VideoFrame& frame) const;
+    std::string along_line(int row, int from, int to, const VideoFrame& frame) const;
+    bool line_feeds_are_safe(int from_row, int to_row) const;
+    void note_change(Position after);
     void set_pen(int pen, std::string& out);
+    int blank_pen(const ScreenCell& cell) const;
     void set_shape(std::optional<CursorShape> shape, std::string& out);
-    bool shows(const Shadow& shadow, Position at, const ScreenCell& cell) const;
-    int drawing_cost(const Shadow& shadow, const VideoFrame& frame) const;
+    bool looks_same(const std::optional<ScreenCell>& shown, const ScreenCell& cell) const;
+    bool pen_fits(int pen, const ScreenCell& cell) const;
+    int estimate(const Line& shown, const std::array<ScreenCell, frame_columns>& cells) const;
+    bool can_erase() const;
+    bool can_erase_line() const;
+    bool can_erase_display() const;
     int drawn_columns() const;
     int drawn_lines() const;
     Position cursor_of(const VideoFrame& frame) const;
@@ -65,6 +94,11 @@ class TerminalRenderer {
     std::optional<bool> cursor_visible_;
     std::optional<CursorShape> cursor_shape_;
     VideoFrame last_;
+    // While a frame is drawn: whether a cell changed yet, where the cursor
+    // stands after the last change, and whether it moved elsewhere since.
+    bool changed_ = false;
+    std::optional<Position> after_change_;
+    bool strayed_ = false;
     bool drawn_ = false;
     bool released_ = true;
 };

@@ -21,7 +21,8 @@ TEST(ColourMode, PenChangesSendOnlyWhatChanges) {
         {ColourMode::ansi16, 0x07, 0x04, "\x1b[31m"},
         {ColourMode::ansi16, 0x07, 0x06, "\x1b[33m"},
         {ColourMode::ansi16, 0x07, 0x03, "\x1b[36m"},
-        {ColourMode::ansi16, default_pen, 0x07, "\x1b[0;37;40m"},
+        // After SGR 0 the defaults need no second reset.
+        {ColourMode::ansi16, default_pen, 0x07, "\x1b[37;40m"},
         {ColourMode::ansi16, 0x07, default_pen, "\x1b[0m"},
         {ColourMode::ansi16, 0x07, 0x07, ""},
         {ColourMode::bold_bright, unknown_pen, 0x1E, "\x1b[0;1;33;44m"},

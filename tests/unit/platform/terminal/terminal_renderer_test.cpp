@@ -20,6 +20,13 @@ constexpr TerminalProfile truecolor{ColourMode::truecolor, GlyphMode::utf8, fals
 constexpr TerminalProfile ansi16{ColourMode::ansi16, GlyphMode::utf8, false};
 constexpr TerminalProfile linux_console{ColourMode::bold_bright, GlyphMode::utf8, true};
 constexpr TerminalProfile no_colour{ColourMode::none, GlyphMode::utf8, false};
+// Terminals that erase in the current background.
+constexpr TerminalProfile truecolor_bce{ColourMode::truecolor, GlyphMode::utf8, false, true};
+constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, false, true};
+constexpr TerminalProfile palette256_bce{ColourMode::palette256, GlyphMode::utf8, false, true};
+constexpr TerminalProfile linux_bce{ColourMode::bold_bright, GlyphMode::utf8, true, true};
+constexpr TerminalProfile every_profile[] = {truecolor,     ansi16,     linux_console,  no_colour,
+                                             truecolor_bce, ansi16_bce, palette256_bce, linux_bce};
 
 // A renderer whose bytes go into an in-memory terminal, and the screen model
 // that feeds it, synced as the console does.
@@ -58,7 +65,9 @@ struct Rig {
             const char32_t glyph = platform::cp437_glyph(want.character);
             const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
             const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
-            if (got.character != glyph || got.fg != fg || got.bg != bg) {
+            // A blank shows its background only.
+            const bool fg_seen = want.character != ' ';
+            if (got.character != glyph || (fg_seen && got.fg != fg) || got.bg != bg) {
                 return ::testing::AssertionFailure()
                        << "cell " << row << ',' << column << " shows U+" << std::hex
                        << static_cast<int>(got.character) << std::dec << " " << got.fg << " on "
@@ -111,7 +120,7 @@ void show_prompt(Rig& rig) {
 }
 
 TEST(TerminalRenderer, TypedCharacterAtTheEndCostsOneByte) {
-    for (const TerminalProfile profile : {truecolor, ansi16, linux_console, no_colour}) {
+    for (const TerminalProfile profile : every_profile) {
         Rig rig(profile);
         show_prompt(rig);
         rig.screen.write_text("K");
@@ -163,33 +172,46 @@ TEST(TerminalRenderer, ScrollIsSentAsATerminalScroll) {
 }
 
 TEST(TerminalRenderer, NothingIsDrawnOutsideThePicture) {
-    Rig rig(ansi16, 100, 30);
-    rig.screen.set_colours(14, 1);
-    rig.screen.print_text(std::string(80, '='), true);
-    rig.present();
-    // Scrolls of lines 1-24 and, as a command's output does, of all 25 lines,
-    // with a blue background in force.
-    for (int i = 0; i < 30; ++i) {
-        rig.screen.print_text("printed " + std::to_string(i), true);
-    }
-    rig.present();
-    rig.screen.teletype_write(std::string(200, 'x') + "\r\n\n\n");
-    rig.present();
-    rig.screen.at(25, 80) = ScreenCell{'#', 0x1E};
-    rig.screen.at(24, 80) = ScreenCell{'#', 0x1E};
-    rig.present();
-    EXPECT_TRUE(shows_model(rig));
-    for (int row = 1; row <= 30; ++row) {
-        for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
-            const e2e::TerminalCell cell = rig.terminal.cell(row, column);
-            ASSERT_EQ(cell.character, U' ') << row << ',' << column;
-            ASSERT_EQ(cell.bg, e2e::default_colour) << row << ',' << column;
+    for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
+        Rig rig(profile, 100, 30);
+        rig.screen.set_colours(14, 1);
+        rig.screen.print_text(std::string(80, '='), true);
+        rig.present();
+        // Scrolls of lines 1-24 and, as a command's output does, of all 25 lines,
+        // with a blue background in force.
+        for (int i = 0; i < 30; ++i) {
+            rig.screen.print_text("printed " + std::to_string(i), true);
+        }
+        rig.present();
+        rig.screen.teletype_write(std::string(200, 'x') + "\r\n\n\n");
+        rig.present();
+        rig.screen.at(25, 80) = ScreenCell{'#', 0x1E};
+        rig.screen.at(24, 80) = ScreenCell{'#', 0x1E};
+        rig.present();
+        EXPECT_TRUE(shows_model(rig));
+        for (int row = 1; row <= 30; ++row) {
+            for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
+                const e2e::TerminalCell cell = rig.terminal.cell(row, column);
+                ASSERT_EQ(cell.character, U' ') << row << ',' << column;
+                ASSERT_EQ(cell.bg, e2e::default_colour) << row << ',' << column;
+            }
+        }
+        // Blank runs that end at the picture's edge: erased by count, never to
+        // the end of the terminal's line.
+        rig.screen.set_colours(7, 4);
+        rig.screen.clear_screen();
+        rig.screen.print_text("red", false);
+        rig.present();
+        EXPECT_TRUE(shows_model(rig));
+        for (int row = 1; row <= 30; ++row) {
+            ASSERT_EQ(rig.terminal.cell(row, row <= 25 ? 81 : 1).bg, e2e::default_colour) << row;
         }
     }
 }
 
 TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
-    const std::regex csi("\x1b\\[[0-9;?]*[ ]?[@-~]");
+    // Escape sequences, and CR and LF as cursor moves.
+    const std::regex csi("\x1b\\[[0-9;?]*[ ]?[@-~]|\r|\n");
     for (const GlyphMode glyphs : {GlyphMode::utf8, GlyphMode::cp437, GlyphMode::ascii}) {
         Rig rig({ColourMode::ansi16, glyphs, false});
         for (int c = 0; c < 256; ++c) {
@@ -215,7 +237,7 @@ TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
 }
 
 TEST(TerminalRenderer, FollowsTheModelThroughEveryKindOfChange) {
-    for (const TerminalProfile profile : {truecolor, ansi16, linux_console, no_colour}) {
+    for (const TerminalProfile profile : every_profile) {
         Rig rig(profile);
         std::mt19937 random(1234);
         auto pick = [&](int low, int high) {
@@ -346,6 +368,125 @@ TEST(TerminalRenderer, SmallTerminalGetsWhatFits) {
             want += static_cast<char>(rig.screen.at(row, column).character);
         }
         EXPECT_EQ(rig.terminal.row_text(row), want.erase(want.find_last_not_of(' ') + 1));
+    }
+}
+
+// The erase sequences: ED below, EL and ECH. The display-wide ED after SGR 0
+// does not count, as it erases in the default colours.
+bool erases(const std::string& bytes) {
+    const std::regex erase("\x1b\\[[0-9]*[KX]|\x1b\\[J");
+    return std::regex_search(bytes, erase);
+}
+
+// A full screen of text, then another of the same kind.
+void fill_screen(Rig& rig, char c, int background) {
+    rig.screen.set_colours(14, background);
+    rig.screen.clear_screen();
+    for (int row = 1; row <= 24; ++row) {
+        rig.screen.print_text(std::string(static_cast<std::size_t>(20 + row * 2), c), row < 24);
+    }
+}
+
+TEST(TerminalRenderer, EraseOnlyWhereTheTerminalErasesInTheBackground) {
+    struct Case {
+        TerminalProfile profile;
+        bool erases;
+    };
+    // Without colours the default colours are the right ones.
+    const Case cases[] = {{ansi16, false},    {truecolor, false}, {linux_console, false},
+                          {ansi16_bce, true}, {linux_bce, true},  {no_colour, true}};
+    for (const Case& c : cases) {
+        Rig rig(c.profile);
+        std::string sent = rig.sent;
+        fill_screen(rig, 'x', 1);
+        sent += rig.present();
+        fill_screen(rig, 'y', 0);
+        sent += rig.present();
+        rig.screen.print_text("", true);
+        rig.screen.print_text("one line down", true);
+        sent += rig.present();
+        EXPECT_EQ(erases(sent), c.erases) << static_cast<int>(c.profile.colours);
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
+TEST(TerminalRenderer, ErasesInTheBackgroundEachBlankNeeds) {
+    Rig rig(ansi16_bce);
+    fill_screen(rig, '#', 0);
+    rig.present();
+    // Blue, green and black blanks side by side and line by line.
+    rig.screen.set_colours(7, 1);
+    rig.screen.clear_screen();
+    rig.screen.print_text(std::string(30, ' '), false);
+    rig.screen.set_colours(7, 2);
+    rig.screen.print_text(std::string(50, ' '), true);
+    rig.screen.set_colours(7, 0);
+    rig.screen.print_text("black from here on", true);
+    rig.present();
+    EXPECT_TRUE(shows_model(rig));
+    // The tail of a line blanked in another background than the pen's.
+    rig.screen.set_colours(15, 4);
+    rig.screen.cursor_row = 2;
+    rig.screen.cursor_column = 6;
+    rig.screen.write_text(std::string(75, ' '));
+    rig.present();
+    EXPECT_TRUE(shows_model(rig));
+}
+
+TEST(TerminalRenderer, AClearedScreenIsNotDrawnAgainBlankByBlank) {
+    for (const TerminalProfile profile : {ansi16_bce, truecolor_bce, no_colour}) {
+        Rig rig(profile);
+        EXPECT_EQ(count_of(rig.sent, " "), 0) << "the reset erases";
+        fill_screen(rig, 'z', 0);
+        rig.present();
+        rig.screen.clear_screen();
+        rig.screen.print_text("short", false);
+        const std::string cleared = rig.present();
+        EXPECT_EQ(count_of(cleared, " "), 0) << cleared;
+        EXPECT_TRUE(shows_model(rig));
+        // What the erase left is known: nothing is sent again.
+        EXPECT_EQ(rig.present(), "");
+        rig.screen.print_text("er", false);
+        EXPECT_EQ(rig.present(), "er");
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
+TEST(TerminalRenderer, CursorIsHiddenWhileARedrawMovesIt) {
+    for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
+        Rig rig(profile);
+        show_prompt(rig);
+        rig.screen.write_text("Kestrel Loft");
+        rig.present();
+        // A character inserted in the middle: the tail is drawn again, the
+        // cursor goes back.
+        rig.screen.cursor_column -= 4;
+        rig.screen.write_text("X Loft");
+        rig.screen.cursor_column -= 5;
+        const std::string inserted = rig.present();
+        EXPECT_EQ(inserted.rfind("\x1b[?25l", 0), 0U) << inserted;
+        EXPECT_EQ(count_of(inserted, "\x1b[?25h"), 1) << inserted;
+        EXPECT_TRUE(shows_model(rig));
+        // Only a move: nothing to hide.
+        rig.screen.cursor_column += 2;
+        EXPECT_EQ(count_of(rig.present(), "\x1b[?25"), 0);
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
+TEST(TerminalRenderer, RepaintAfterAResizeShowsThePictureAgain) {
+    for (const TerminalProfile profile : {ansi16, ansi16_bce, truecolor_bce}) {
+        Rig rig(profile);
+        fill_screen(rig, 'r', 0);
+        show_prompt(rig);
+        const std::size_t first = rig.sent.size();
+        rig.terminal.resize(60, 20);
+        rig.terminal.resize(80, 25);
+        std::string sent;
+        rig.renderer.repaint(sent);
+        rig.terminal.feed(sent);
+        EXPECT_TRUE(shows_model(rig));
+        EXPECT_GT(sent.size(), first / 2);
     }
 }
 
