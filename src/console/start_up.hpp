@@ -8,8 +8,10 @@
 
 namespace mirl {
 
-// Sets console_is_terminal. The PC program checked the system's version and
-// the memory left to it here; neither has a counterpart on this system. The
+// Sets console_is_terminal, and waits while the terminal is smaller than the
+// picture needs (Ctrl-C leaves through end_program). The PC program checked
+// the system's version and the memory left to it here; neither has a
+// counterpart on this system. The
 // start-up state is saved and the terminal taken over by the platform pieces
 // as main() builds them: the modes are saved first, the signal handlers stand
 // before the key source enters raw mode.

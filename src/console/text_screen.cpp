@@ -164,6 +164,7 @@ platform::VideoFrame TextScreen::frame() const {
     f.cursor_shape = cursor_shape;
     f.scroll = scroll;
     f.clears = clears;
+    f.key_line_on = key_line_on;
     return f;
 }
 

@@ -90,15 +90,16 @@ TEST(Header, NothingIsDrawnOutsideTheTopLeft80x25) {
     }
 }
 
-// A window made smaller loses part of the picture; made large again, it
-// gets all of it back.
+// A window made too small shows the size it has and needs in place of the
+// picture; made large again, it gets all of the picture back.
 TEST(Header, ResizedTerminalIsRepainted) {
     TempDir dir;
     auto app = start_in(dir, {.env = {{"COLORTERM", "truecolor"}}});
     const std::string before = app.screen_text();
     app.resize(60, 10);
+    app.wait_for_text("The terminal is 60x10; mirlapp needs at least 80x24.");
     app.wait_quiet();
-    EXPECT_EQ(app.row_text(1), title_bar.substr(0, 60));
+    EXPECT_FALSE(app.terminal().contains("MIRLList")) << app.screen_text();
     app.resize(100, 30);
     app.wait_for_text("sysop crew");
     app.wait_quiet();
@@ -112,20 +113,6 @@ TEST(Header, ResizedTerminalIsRepainted) {
     EXPECT_EQ(app.cell(1, 80).bg, 1);
     EXPECT_EQ(app.cell(1, 81).bg, default_colour);
     end_with_break(app);
-}
-
-TEST(Header, TooSmallTerminalEndsWithErrorFive) {
-    TempDir dir;
-    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
-                                  .columns = 70,
-                                  .lines = 20,
-                                  .cwd = dir.str(),
-                                  .capture_stderr = true});
-    app.wait_for_stderr("\n");
-    EXPECT_EQ(app.captured_stderr(), "mirlapp: the terminal is 70x20; it needs at least 80x25\n");
-    app.wait_for_text("Hit any key to return to system");
-    EXPECT_FALSE(app.terminal().contains("MIRLList")) << "nothing of the picture is drawn";
-    EXPECT_EQ(app.type_until_exit("x"), (ExitStatus{5, 0}));
 }
 
 // Output that is no terminal gets the screens as plain text.

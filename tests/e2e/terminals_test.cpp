@@ -1,7 +1,12 @@
-// The program in the terminals users have: the colours each TERM gets.
+// The program in the terminals users have: the colours each TERM gets, the
+// default window of 80x24, windows too small, terminals that cannot draw.
+#include "app_session.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
+#include "worked_example_file.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -10,15 +15,10 @@
 namespace mirl::e2e {
 namespace {
 
-constexpr std::string_view title = "MIRLList Application Generator";
+using test::worked_example_answers;
+using test::worked_example_file;
 constexpr std::string_view up_to_software_page_2 =
     "Harbor Light BBS\r312\r555\r0147\rSam Example\r9\r!!!!\r";
-
-PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
-    options.binary = MIRLAPP_BINARY;
-    options.cwd = dir.str();
-    return PtySession::start(options);
-}
 
 // How many cells of the screen show PC colour `colour` as their foreground.
 int cells_in(const PtySession& app, int colour) {
@@ -68,7 +68,6 @@ TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         auto app = start_in(dir, {.env = c.env});
-        app.wait_for_text(title);
         app.type(up_to_software_page_2);
         app.wait_for_text("Epi-Center");
         app.wait_quiet();
@@ -78,6 +77,179 @@ TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
         app.type("\x03");
         EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
     }
+}
+
+// Lines 1 to `lines` of two terminals differ in no character and no colour,
+// and the cursors stand alike.
+::testing::AssertionResult same_lines(const PtySession& a, const PtySession& b, int lines) {
+    for (int row = 1; row <= lines; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const TerminalCell x = a.cell(row, column);
+            const TerminalCell y = b.cell(row, column);
+            if (x.text != y.text || x.fg != y.fg || x.bg != y.bg) {
+                return ::testing::AssertionFailure()
+                       << "line " << row << ", column " << column << ":\n"
+                       << a.screen_text() << "\n"
+                       << b.screen_text();
+            }
+        }
+    }
+    if (a.cursor().row != b.cursor().row || a.cursor().column != b.cursor().column) {
+        return ::testing::AssertionFailure() << "the cursors differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Waits until both terminals have drawn lines 1 to `lines` alike: each
+// program answers in its own time on a loaded machine.
+::testing::AssertionResult become_alike(PtySession& a, PtySession& b, int lines) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        a.wait_quiet(30ms);
+        b.wait_quiet(30ms);
+        auto same = same_lines(a, b, lines);
+        if (same || std::chrono::steady_clock::now() > deadline) {
+            return same;
+        }
+    }
+}
+
+// The answers of `answers`, each with its CR.
+std::vector<std::string> split_answers(std::string_view answers) {
+    std::vector<std::string> out;
+    std::string answer;
+    for (const char c : answers) {
+        answer += c;
+        if (c == '\r') {
+            out.push_back(answer);
+            answer.clear();
+        }
+    }
+    return out;
+}
+
+// The default window: on 80x24 every screen of the worked example shows
+// lines 1 to 24 as an 80x25 terminal does, the review with the file and the
+// closing screen included.
+TEST(Terminals, At80x24EveryScreenShowsLines1To24Exactly) {
+    TempDir dir24;
+    TempDir dir25;
+    auto small = start_in(dir24, {.lines = 24});
+    auto full = start_in(dir25, {.lines = 25});
+    ASSERT_TRUE(same_lines(small, full, 24));
+    std::vector<std::string> answers = split_answers(worked_example_answers);
+    answers.push_back("y\r");
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(answer);
+        small.type(answer);
+        full.type(answer);
+        ASSERT_TRUE(become_alike(small, full, 24));
+    }
+    EXPECT_EQ(small.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(full.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(dir24.read("MIRL_APP.TXT"), worked_example_file);
+}
+
+// Ctrl-C at a prompt on line 24: "Hit any key to return to system" goes on
+// line 25 of the picture, so an 80x24 terminal shows lines 2 to 25.
+TEST(Terminals, At80x24WhatAnEndingWritesOnLine25IsShown) {
+    TempDir dir24;
+    TempDir dir25;
+    auto small = start_in(dir24, {.lines = 24});
+    auto full = start_in(dir25, {.lines = 25});
+    // Refused choices at the system menu scroll the prompt down to line 24.
+    std::string keys = "Harbor Light BBS\r312\r555\r0147\rSam Example\r";
+    for (int i = 0; i < 8; ++i) {
+        keys += "x\r";
+    }
+    small.type(keys);
+    full.type(keys);
+    full.wait_for_text("Redo from start");
+    ASSERT_TRUE(become_alike(small, full, 24));
+    ASSERT_EQ(full.row_text(24), "Selection:");
+    small.type("\x03");
+    full.type("\x03");
+    small.wait_for_text(hit_any_key);
+    full.wait_for_text(hit_any_key);
+    small.wait_quiet();
+    EXPECT_EQ(full.row_text(25), hit_any_key);
+    EXPECT_EQ(small.row_text(24), hit_any_key);
+    EXPECT_EQ(small.row_text(23), "Selection:  *Break*");
+    for (int row = 1; row <= 23; ++row) {
+        EXPECT_EQ(small.row_text(row), full.row_text(row + 1)) << row;
+    }
+    EXPECT_EQ(small.type_until_exit(" "), (ExitStatus{0, 0}));
+    EXPECT_EQ(full.type_until_exit(" "), (ExitStatus{0, 0}));
+    EXPECT_EQ(small.cursor().row, 24) << "the shell's prompt comes below the last line";
+}
+
+constexpr std::string_view old_file = "an application from last week\r\n";
+
+void write_old_file(const TempDir& dir) {
+    std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << old_file;
+}
+
+// Too small at start: the sizes on the terminal, the file not yet touched;
+// the interview starts as soon as the window is large enough.
+TEST(Terminals, TooSmallAtStartWaitsForTheWindowToGrow) {
+    TempDir dir;
+    write_old_file(dir);
+    auto app =
+        PtySession::start({.binary = MIRLAPP_BINARY, .columns = 70, .lines = 20, .cwd = dir.str()});
+    app.wait_for_text("The terminal is 70x20; mirlapp needs at least 80x24.");
+    app.wait_for_text("Make the window larger, or press Ctrl-C to leave.");
+    app.type("abc\r");
+    app.resize(79, 30);
+    app.wait_for_text("The terminal is 79x30; mirlapp needs at least 80x24.");
+    app.wait_quiet();
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
+    app.resize(80, 25);
+    app.wait_for_text("Name of BBS");
+    app.wait_quiet();
+    EXPECT_EQ(app.row_text(1).substr(0, title.size()), title);
+    EXPECT_EQ(app.row_text(13), "Name of BBS      :") << "keys typed while waiting are dropped";
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), "") << "created once the interview starts";
+    app.type("\x03");
+    EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+}
+
+// Ctrl-C while the program waits for the window leaves it: status 0, the
+// file as it was, the terminal's modes as found.
+TEST(Terminals, CtrlCWhileTooSmallLeavesTheFileAlone) {
+    TempDir dir;
+    write_old_file(dir);
+    auto app =
+        PtySession::start({.binary = MIRLAPP_BINARY, .columns = 40, .lines = 10, .cwd = dir.str()});
+    app.wait_for_text("The terminal is 40x10; mirlapp needs");
+    app.type("\x03");
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_TRUE(app.cursor().visible);
+}
+
+// Shrunk mid-answer, the message stands in place of the picture; keys typed
+// meanwhile still count; grown again, the picture is exact.
+TEST(Terminals, ShrunkMidAnswerThenGrownShowsThePictureExactly) {
+    TempDir dir;
+    TempDir reference_dir;
+    auto app = start_in(dir);
+    auto reference = start_in(reference_dir);
+    app.type("Harb");
+    app.wait_quiet();
+    app.resize(60, 20);
+    app.wait_for_text("The terminal is 60x20; mirlapp needs at least 80x24.");
+    app.type("or");
+    app.wait_quiet();
+    EXPECT_FALSE(app.terminal().contains("Harb")) << app.screen_text();
+    app.resize(80, 25);
+    app.wait_for_text("Name of BBS      :  Harbor");
+    app.wait_quiet();
+    reference.type("Harbor");
+    EXPECT_TRUE(become_alike(app, reference, 25));
+    EXPECT_EQ(app.cursor().visible, true);
+    app.type("\x03");
+    EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
 }
 
 } // namespace

@@ -11,7 +11,10 @@ namespace mirl::platform {
 std::unique_ptr<Display> make_display(int fd) {
     const TerminalEnvironment environment = read_terminal_environment();
     if (::isatty(fd) == 1 && can_draw(environment)) {
-        return std::make_unique<TerminalDisplay>(fd, choose_profile(environment));
+        const TerminalDescription description =
+            environment.description.value_or(TerminalDescription{});
+        return std::make_unique<TerminalDisplay>(
+            fd, choose_profile(environment), TerminalSize{description.columns, description.lines});
     }
     return std::make_unique<TranscriptDisplay>(fd);
 }

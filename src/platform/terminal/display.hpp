@@ -14,9 +14,13 @@ class Display {
     virtual ~Display() = default;
 
     // Brings the output to its start state: on a terminal, cleared, painted
-    // light grey on black, cursor hidden. False when it cannot (a terminal
-    // smaller than 80x25), after saying why on standard error.
+    // light grey on black, cursor hidden. False when it cannot.
     virtual bool reset() = 0;
+
+    // Whether the output can show the picture now: false for a terminal
+    // smaller than 80x24, which then shows a message with both sizes in its
+    // place. Reads the terminal's size again.
+    virtual bool fits() { return true; }
 
     // A sync point: make the output show `frame`. Only differences are sent.
     virtual void present(const VideoFrame& frame) = 0;
@@ -25,7 +29,9 @@ class Display {
     virtual void beep() = 0;
 
     // Draws the last presented frame again in full, now (after SIGWINCH or
-    // SIGCONT, or when something else may have drawn on the terminal).
+    // SIGCONT, or when something else may have drawn on the terminal). A
+    // terminal that has become too small shows the size message instead,
+    // until a repaint finds it big enough again.
     virtual void repaint() = 0;
 
     // Text written through the operating system while the program has not

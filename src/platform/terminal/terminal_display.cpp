@@ -3,7 +3,10 @@
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/plain_text.hpp"
 #include "platform/terminal/release_sequence.hpp"
+#include "platform/terminal/visible_frame.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,11 +14,6 @@
 namespace mirl::platform {
 
 namespace {
-
-struct TerminalSize {
-    int columns = 0;
-    int lines = 0;
-};
 
 // 0x0 when the terminal does not say (some pseudo-terminals never get a size).
 TerminalSize terminal_size(int fd) {
@@ -26,34 +24,57 @@ TerminalSize terminal_size(int fd) {
     return {size.ws_col, size.ws_row};
 }
 
-bool too_small(TerminalSize size) {
-    return size.columns > 0 && size.lines > 0 &&
-           (size.columns < frame_columns || size.lines < frame_lines);
+std::string dimensions(int columns, int lines) {
+    return std::to_string(columns) + 'x' + std::to_string(lines);
 }
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile)
-    : fd_(fd), linux_cursor_(profile.linux_cursor), renderer_(profile) {}
+std::string size_message(TerminalSize size) {
+    const std::array<std::string, 2> lines{
+        "The terminal is " + dimensions(size.columns, size.lines) + "; mirlapp needs at least " +
+            dimensions(least_columns, least_lines) + '.',
+        "Make the window larger, or press Ctrl-C to leave.",
+    };
+    const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line.substr(0, width);
+        out += "\r\n";
+    }
+    return out;
+}
+
+TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
+    : fd_(fd), linux_cursor_(profile.linux_cursor), fallback_(fallback), renderer_(profile) {}
 
 bool TerminalDisplay::reset() {
-    const TerminalSize size = terminal_size(fd_);
-    renderer_.set_terminal_size(size.columns, size.lines);
-    if (too_small(size)) {
-        const std::string message =
-            "mirlapp: the terminal is " + std::to_string(size.columns) + 'x' +
-            std::to_string(size.lines) + "; it needs at least " + std::to_string(frame_columns) +
-            'x' + std::to_string(frame_lines) + std::string(line_end(STDERR_FILENO));
-        write_all(STDERR_FILENO, message);
-        return false;
+    update_size();
+    frame_ = VideoFrame{};
+    first_line_ = 1;
+    drawn_ = true;
+    if (too_small()) {
+        std::string unsent;
+        renderer_.reset(unsent);
+        show_size_message();
+        return true;
     }
+    message_shown_ = false;
     renderer_.reset(buffer_);
     flush();
     return true;
 }
 
 void TerminalDisplay::present(const VideoFrame& frame) {
-    renderer_.present(frame, buffer_);
+    frame_ = frame;
+    const int first = first_shown_line(frame, size_.lines);
+    const VideoFrame shown = visible_frame(frame, first, first_line_);
+    first_line_ = first;
+    if (message_shown_) {
+        note(shown);
+        return;
+    }
+    renderer_.present(shown, buffer_);
     flush();
 }
 
@@ -66,8 +87,21 @@ void TerminalDisplay::write_plain(std::string_view text) {
 }
 
 void TerminalDisplay::repaint() {
-    const TerminalSize size = terminal_size(fd_);
-    renderer_.set_terminal_size(size.columns, size.lines);
+    const bool resized = update_size();
+    if (too_small()) {
+        if (resized || !message_shown_) {
+            show_size_message();
+        }
+        return;
+    }
+    message_shown_ = false;
+    if (!drawn_) {
+        return;
+    }
+    // Which lines a terminal of this size shows may differ from before; the
+    // renderer takes that as shown, then draws it all again.
+    first_line_ = first_shown_line(frame_, size_.lines);
+    note(visible_frame(frame_, first_line_, first_line_));
     renderer_.repaint(buffer_);
     flush();
 }
@@ -79,6 +113,47 @@ void TerminalDisplay::release() {
 
 std::string_view TerminalDisplay::release_bytes() const {
     return release_sequence(linux_cursor_);
+}
+
+bool TerminalDisplay::fits() {
+    const bool resized = update_size();
+    if (!too_small()) {
+        return true;
+    }
+    if (resized || !message_shown_) {
+        show_size_message();
+    }
+    return false;
+}
+
+bool TerminalDisplay::update_size() {
+    TerminalSize size = terminal_size(fd_);
+    if (size.columns <= 0 || size.lines <= 0) {
+        size = fallback_;
+    }
+    renderer_.set_terminal_size(size.columns, size.lines);
+    const bool changed = size != size_;
+    size_ = size;
+    return changed;
+}
+
+bool TerminalDisplay::too_small() const {
+    return size_.columns > 0 && size_.lines > 0 &&
+           (size_.columns < least_columns || size_.lines < least_lines);
+}
+
+void TerminalDisplay::show_size_message() {
+    // In the terminal's own colours, from the top left, the cursor after it.
+    buffer_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    buffer_ += size_message(size_);
+    buffer_ += "\x1b[?25h";
+    flush();
+    message_shown_ = true;
+}
+
+void TerminalDisplay::note(const VideoFrame& frame) {
+    std::string unsent;
+    renderer_.present(frame, unsent);
 }
 
 void TerminalDisplay::flush() {

@@ -38,6 +38,9 @@ struct VideoFrame {
     // How often the screen was cleared since the reset: a new value means
     // what was shown before is gone.
     std::uint32_t clears = 0;
+    // Line 25 holds the function-key line (which a terminal of 24 lines
+    // need not show).
+    bool key_line_on = false;
 };
 
 } // namespace mirl::platform
