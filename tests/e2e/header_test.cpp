@@ -115,15 +115,20 @@ TEST(Header, ResizedTerminalIsRepainted) {
     end_with_break(app);
 }
 
-// Output that is no terminal gets the screens as plain text.
+// Output that is no terminal gets the screens as plain text: each screen
+// once it has gone, when no one reads it as it comes (the keys from a pipe).
 TEST(Header, TranscriptWhenOutputIsNoTerminal) {
     {
         TempDir dir;
-        auto app =
-            PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::pipe,
+                                      .capture_stdout = true});
         app.wait_quiet();
         EXPECT_EQ(app.captured_stdout(), "") << "the screen is written once it has gone";
-        EXPECT_EQ(end_with_break(app), (ExitStatus{0, 0}));
+        app.write_input("\x03");
+        app.close_input();
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
         const std::string& text = app.captured_stdout();
         EXPECT_EQ(text.substr(0, title_bar.size() + 2), std::string(title_bar) + "\n\n");
         EXPECT_NE(text.find("\n\f\n"), std::string::npos);

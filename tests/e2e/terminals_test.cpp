@@ -252,5 +252,61 @@ TEST(Terminals, ShrunkMidAnswerThenGrownShowsThePictureExactly) {
     EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
 }
 
+constexpr std::string_view first_prompt = "Name of BBS      :  ";
+
+// A dumb terminal gets the record as the screen fills: the prompt before any
+// key is typed, then each typed character, Backspace as BS blank BS.
+TEST(Terminals, DumbTerminalShowsThePromptAndTheEcho) {
+    TempDir dir;
+    auto app =
+        PtySession::start({.binary = MIRLAPP_BINARY, .env = {{"TERM", "dumb"}}, .cwd = dir.str()});
+    app.wait_for_text("Name of BBS      :");
+    app.wait_quiet();
+    const std::string& out = app.output();
+    ASSERT_GE(out.size(), first_prompt.size());
+    EXPECT_EQ(out.substr(out.size() - first_prompt.size()), first_prompt);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    app.type("Harbx\x7f");
+    app.type("or");
+    app.wait_for_text("Name of BBS      :  Harbor");
+    EXPECT_NE(app.output().find("x\b \bor"), std::string::npos);
+    app.type("\r");
+    app.wait_for_text("Area Code");
+    app.type("\x03");
+    app.wait_for_text(hit_any_key);
+    EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.output().find('\x1b'), std::string::npos);
+}
+
+// Output to a pipe (mirlapp | tee log) while the keys come from the
+// terminal: the record comes as the screen fills, with Unix line ends.
+TEST(Terminals, PipedOutputWithKeysFromTheTerminalIsWrittenAsItComes) {
+    TempDir dir;
+    auto app =
+        PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str(), .capture_stdout = true});
+    const auto shown = [&app] {
+        const std::string& out = app.captured_stdout();
+        return out.size() >= first_prompt.size() &&
+               out.substr(out.size() - first_prompt.size()) == first_prompt;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!shown() && std::chrono::steady_clock::now() < deadline) {
+        app.wait_quiet(30ms);
+    }
+    ASSERT_TRUE(shown()) << app.captured_stdout();
+    const std::string& text = app.captured_stdout();
+    EXPECT_EQ(text.substr(0, title.size()), title);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    // What tee writes to the terminal still starts each line at the left.
+    EXPECT_NE(app.modes_now().c_oflag & OPOST, 0U);
+    EXPECT_EQ(app.modes_now().c_lflag & ECHO, 0U) << "the keys are read raw";
+    app.type("Harbor\x03");
+    EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+    EXPECT_NE(app.captured_stdout().find(std::string(first_prompt) + "Harbor*Break*\n"),
+              std::string::npos)
+        << app.captured_stdout();
+}
+
 } // namespace
 } // namespace mirl::e2e

@@ -16,7 +16,10 @@ std::unique_ptr<Display> make_display(int fd) {
         return std::make_unique<TerminalDisplay>(
             fd, choose_profile(environment), TerminalSize{description.columns, description.lines});
     }
-    return std::make_unique<TranscriptDisplay>(fd);
+    // A dumb terminal, or output to a pipe or a file while the keys come from
+    // the keyboard: someone reads the record as they type.
+    const bool live = ::isatty(fd) == 1 || ::isatty(STDIN_FILENO) == 1;
+    return std::make_unique<TranscriptDisplay>(fd, live);
 }
 
 } // namespace mirl::platform

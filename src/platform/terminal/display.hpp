@@ -50,7 +50,8 @@ class Display {
 };
 
 // A terminal renderer when `fd` is a terminal with a usable TERM, else the
-// plain-text transcript. Reads TERM, COLORTERM, NO_COLOR and the locale.
+// plain-text transcript, written live when `fd` is a terminal or the keys
+// come from one. Reads TERM, COLORTERM, NO_COLOR and the locale.
 std::unique_ptr<Display> make_display(int fd);
 
 } // namespace mirl::platform

@@ -1,11 +1,23 @@
 #include "platform/terminal/terminal_modes.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirl::platform {
 
-TerminalModes::TerminalModes(int fd) : fd_(fd) {
+namespace {
+
+bool same_terminal(int a, int b) {
+    struct stat x {};
+    struct stat y {};
+    return ::isatty(b) == 1 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
+}
+
+} // namespace
+
+TerminalModes::TerminalModes(int fd, int output_fd) : fd_(fd) {
     saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
+    keep_output_processing_ = saved_ && output_fd >= 0 && !same_terminal(fd, output_fd);
 }
 
 void TerminalModes::enter_raw() {
@@ -15,7 +27,9 @@ void TerminalModes::enter_raw() {
     termios raw = original_;
     raw.c_iflag &=
         ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (!keep_output_processing_) {
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
     raw.c_cflag |= CS8;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_cc[VMIN] = 1;

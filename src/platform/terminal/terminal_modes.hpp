@@ -8,8 +8,12 @@ namespace mirl::platform {
 
 class TerminalModes {
   public:
-    // `fd` is the terminal the keys come from; nothing happens when it is not one.
-    explicit TerminalModes(int fd);
+    // `fd` is the terminal the keys come from; nothing happens when it is not
+    // one. `output_fd` is where the program's output goes: when that is not
+    // the same terminal (the output piped through tee to it, say), raw mode
+    // keeps the terminal's output processing, so that what others write
+    // there still starts each line at the left.
+    explicit TerminalModes(int fd, int output_fd = -1);
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
@@ -27,6 +31,7 @@ class TerminalModes {
   private:
     int fd_;
     bool saved_ = false;
+    bool keep_output_processing_ = false;
     termios original_{};
 };
 

@@ -3,7 +3,7 @@
 namespace mirl::platform {
 
 TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
-    : modes_(input_fd), output_fd_(output_fd), display_(std::move(display)) {}
+    : modes_(input_fd, output_fd), output_fd_(output_fd), display_(std::move(display)) {}
 
 TerminalOwner::~TerminalOwner() {
     give_back();

@@ -1,7 +1,14 @@
-// The plain-text record of the screens, for output that is not a terminal:
-// each screen as it stood before it was cleared, and the last one at the end,
-// as UTF-8 lines followed by a line holding only a form feed. Lines that
-// scrolled off the top while a screen stood come before the screen's lines.
+// The plain-text record of the screens, for output that is not a terminal
+// that can be drawn on: each screen as it stood before it was cleared, and
+// the last one at the end, as UTF-8 lines (trailing blanks removed, trailing
+// empty lines dropped) followed by a line holding only a form feed. Lines
+// that scroll off the top are written as they go, before the screen's own,
+// so that at most one screen is ever held.
+//
+// Where a person reads it as it comes (a dumb terminal, or the keyboard a
+// terminal while the output is not), the record is live: each line is
+// written once it is complete, and at every sync the line the cursor stands
+// on so far, typed characters echoed and taken back with BS blank BS.
 #pragma once
 
 #include "platform/terminal/video_frame.hpp"
@@ -15,24 +22,40 @@ namespace mirl::platform {
 class TextTranscript {
   public:
     // A terminal in raw mode needs "\r\n" to start the next line.
-    explicit TextTranscript(std::string_view line_end = "\n") : line_end_(line_end) {}
+    explicit TextTranscript(std::string_view line_end = "\n", bool live = false)
+        : line_end_(line_end), live_(live) {}
 
-    // Notes the frame; appends the previous screen to `out` when this frame
-    // was cleared since.
+    // Notes the frame; appends what of the record is due.
     void present(const VideoFrame& frame, std::string& out);
     // A display reset wipes the screen, as a clear does.
     void reset(std::string& out);
-    // Appends the screen as it stands, if not yet written.
+    // Appends the rest of the screen as it stands, if not yet written.
     void finish(std::string& out);
 
   private:
-    void write_screen(std::string& out);
+    // The glyphs of a line, one string a cell.
+    using Glyphs = std::vector<std::string>;
+
+    void finish_screen(std::string& out);
+    // Line `row` of `frame` is complete: what is not yet written of it goes
+    // out with its line end, an empty one only once a line with text follows.
+    void complete_line(const VideoFrame& frame, int row, std::string& out);
+    // Makes the written part of the open line read `glyphs`.
+    void show_open_line(const Glyphs& glyphs, std::string& out);
 
     std::string line_end_;
+    bool live_;
     VideoFrame last_;
-    std::vector<std::string> scrolled_off_;
     bool has_frame_ = false;
     bool pending_ = false;
+    // The first line of the standing screen not yet complete, and what of
+    // it is written already (live only).
+    int open_row_ = 1;
+    Glyphs open_line_;
+    // Empty lines held back until a line with text follows them.
+    int empty_lines_ = 0;
+    // Something of the standing screen is written: its form feed is due.
+    bool page_started_ = false;
 };
 
 } // namespace mirl::platform

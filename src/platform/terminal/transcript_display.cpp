@@ -5,7 +5,8 @@
 
 namespace mirl::platform {
 
-TranscriptDisplay::TranscriptDisplay(int fd) : fd_(fd), transcript_(line_end(fd)) {}
+TranscriptDisplay::TranscriptDisplay(int fd, bool live)
+    : fd_(fd), transcript_(line_end(fd), live) {}
 
 bool TranscriptDisplay::reset() {
     transcript_.reset(buffer_);

@@ -11,7 +11,8 @@ namespace mirl::platform {
 
 class TranscriptDisplay : public Display {
   public:
-    explicit TranscriptDisplay(int fd);
+    // `live`: a person reads the record as it is written (text_transcript.hpp).
+    TranscriptDisplay(int fd, bool live);
     TranscriptDisplay(const TranscriptDisplay&) = delete;
     TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
 

@@ -13,7 +13,7 @@ struct Record {
     platform::TextTranscript transcript;
     std::string text;
 
-    Record() {
+    explicit Record(bool live = false) : transcript("\n", live) {
         screen.reset();
         transcript.reset(text);
         sync();
@@ -76,6 +76,76 @@ TEST(TextTranscript, GlyphsAreUtf8AndBlankScreensAreLeftOut) {
     record.screen.write_text("\x01\x1b\xdb\x7f");
     record.sync();
     EXPECT_EQ(record.finish(), "\u263A\u2190\u2588\u2302\n\f\n");
+}
+
+// Lines that scroll off are written at once, so that no more than one screen
+// is ever held; empty ones wait for a line with text, as at a screen's end.
+TEST(TextTranscript, ScrolledOffLinesGoOutAtOnce) {
+    Record record;
+    record.screen.print_text("kept", true);
+    for (int row = 1; row <= 26; ++row) {
+        record.screen.print_text("", true);
+        record.sync();
+    }
+    EXPECT_EQ(record.text, "kept\n") << "the empty lines that followed wait";
+    record.screen.print_text("after", true);
+    record.sync();
+    record.screen.clear_screen();
+    record.sync();
+    EXPECT_EQ(record.text, "kept\n" + std::string(26, '\n') + "after\n\f\n");
+    Record blank_end;
+    blank_end.screen.print_text("only", true);
+    for (int row = 1; row <= 30; ++row) {
+        blank_end.screen.print_text("", true);
+        blank_end.sync();
+    }
+    EXPECT_EQ(blank_end.finish(), "only\n\f\n") << "trailing empty lines are dropped";
+}
+
+// Live: the line the cursor is on goes out at every sync, what was typed and
+// taken back with it, each other line once the cursor has left it.
+TEST(TextTranscript, LiveRecordShowsThePromptAndTheEcho) {
+    Record record(true);
+    record.screen.print_text("Title", true);
+    record.screen.print_text("", true);
+    record.screen.write_text("Name:  ");
+    record.sync();
+    EXPECT_EQ(record.text, "Title\n\nName:  ");
+    record.screen.write_text("abx");
+    record.sync();
+    record.screen.cursor_column -= 1;
+    record.screen.write_text(" ");
+    record.screen.cursor_column -= 1;
+    record.sync();
+    record.screen.write_text("c");
+    record.sync();
+    EXPECT_EQ(record.text, "Title\n\nName:  abx\b \bc");
+    record.screen.new_line();
+    record.screen.write_text("Next:  ");
+    record.sync();
+    EXPECT_EQ(record.text, "Title\n\nName:  abx\b \bc\nNext:  ");
+    record.screen.new_line();
+    record.sync();
+    EXPECT_EQ(record.finish(), "Title\n\nName:  abx\b \bc\nNext:  \n\f\n");
+}
+
+// Esc takes the whole typed text back; a text in the middle changes from
+// the first glyph that differs.
+TEST(TextTranscript, LiveRecordTakesBackWhatChanged) {
+    Record record(true);
+    record.screen.write_text("P: hello");
+    record.sync();
+    record.screen.cursor_column = 4;
+    record.screen.write_text("     ");
+    record.screen.cursor_column = 4;
+    record.sync();
+    EXPECT_EQ(record.text, "P: hello\b\b\b\b\b     \b\b\b\b\b");
+    record.screen.write_text("help");
+    record.sync();
+    record.screen.cursor_column = 7;
+    record.screen.write_text("o");
+    record.sync();
+    EXPECT_EQ(record.text.substr(record.text.size() - 6), "help\bo");
 }
 
 } // namespace
