@@ -138,14 +138,8 @@ class VirtualTerminal {
     int lines() const { return lines_; }
 
     TerminalCell cell(int row, int column) const {
-        if (row < 1 || row > lines_ || column < 1 || column > columns_) {
-            throw std::out_of_range("cell " + std::to_string(row) + ',' + std::to_string(column) +
-                                    " lies outside the terminal");
-        }
         VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        TerminalCell out;
-        out.character = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+        TerminalCell out = cell_without_text(row, column, c);
         out.text.clear();
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
             out.text += detail::utf8(c.chars[i]);
@@ -153,11 +147,14 @@ class VirtualTerminal {
         if (out.text.empty()) {
             out.text = " ";
         }
-        out.bold = c.attrs.bold != 0;
-        out.blink = c.attrs.blink != 0;
-        out.fg = detail::pc_colour(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg), out.bold);
-        out.bg = detail::pc_colour(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg), false);
         return out;
+    }
+
+    // The cell as cell() gives it, but its text left at " ": cheap enough to
+    // look at every cell of every frame.
+    TerminalCell cell_without_text(int row, int column) const {
+        VTermScreenCell c{};
+        return cell_without_text(row, column, c);
     }
 
     // The characters of line `row`, trailing blanks removed.
@@ -195,6 +192,21 @@ class VirtualTerminal {
     }
 
   private:
+    TerminalCell cell_without_text(int row, int column, VTermScreenCell& c) const {
+        if (row < 1 || row > lines_ || column < 1 || column > columns_) {
+            throw std::out_of_range("cell " + std::to_string(row) + ',' + std::to_string(column) +
+                                    " lies outside the terminal");
+        }
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        TerminalCell out;
+        out.character = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+        out.bold = c.attrs.bold != 0;
+        out.blink = c.attrs.blink != 0;
+        out.fg = detail::pc_colour(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg), out.bold);
+        out.bg = detail::pc_colour(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg), false);
+        return out;
+    }
+
     static int settermprop(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<VirtualTerminal*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) {

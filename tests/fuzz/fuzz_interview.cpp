@@ -1,0 +1,397 @@
+// The whole interview, in process, over keys made from arbitrary bytes: the
+// real console, question groups, application file and built-in interpreter,
+// with a fake key source and a fake terminal that draws every frame through
+// the real renderer into libvterm. Checked: nothing crashes, and nothing
+// loops without taking keys (a budget of key-source calls, not of time);
+// the cursor stays on the screen; every frame the terminal shows is the
+// frame presented, glyph for glyph, colour for colour, cursor included, so
+// that no byte of an answer reaches the terminal as a control code; every
+// pause has its limit of one second; and MIRL_APP.TXT is empty, gone (the
+// review's DEL) or exactly 17 lines that end in CR LF.
+//
+// The first byte of the input chooses how the rest becomes keys (the byte
+// rules of a pipe, a terminal's bytes through the key decoder in UTF-8 or
+// code page 437, or raw keys of two bytes each) and the colour and glyph
+// modes; the second the terminal's size and quirks and its erase character.
+#include "appfile/app_file.hpp"
+#include "console/end_sequence.hpp"
+#include "interview/driver.hpp"
+#include "platform/keys/key_decoder.hpp"
+#include "platform/keys/stream_key_source.hpp"
+#include "platform/processes/builtin_interpreter.hpp"
+#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/glyph_mode.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
+#include "virtual_terminal.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace mirl;
+using platform::ColourMode;
+using platform::GlyphMode;
+using platform::Key;
+using platform::KeyName;
+
+// Where MIRL_APP.TXT is written: a scratch directory made once, entered for
+// each run and left again, so that the fuzzer's own paths stay the caller's.
+int scratch_directory = -1;
+int callers_directory = -1;
+
+// Aborts in the caller's directory, where the fuzzer leaves the input.
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_interview: %s\n", what);
+        ::fchdir(callers_directory);
+        std::abort();
+    }
+}
+
+// The scripted type-ahead. Every call counts against a budget that grows
+// with the keys given: a loop that asks and asks without taking keys ends
+// the run as a hang.
+class BudgetedKeys : public platform::KeySource {
+  public:
+    explicit BudgetedKeys(std::vector<Key> keys)
+        : queue_(keys.begin(), keys.end()), budget_(64 + 8 * keys.size()) {}
+
+    std::optional<Key> read_key() override {
+        spend();
+        if (queue_.empty()) {
+            return std::nullopt;
+        }
+        const Key key = queue_.front();
+        queue_.pop_front();
+        return key;
+    }
+    std::optional<Key> peek_key() override {
+        spend();
+        return queue_.empty() ? std::nullopt : std::optional<Key>(queue_.front());
+    }
+    // The modem menu's pause is one second; the end sequence's moment is
+    // none here, so that a run takes no time.
+    void wait_for_new_key(std::chrono::milliseconds limit) override {
+        spend();
+        require(limit == std::chrono::seconds{1} || limit == std::chrono::milliseconds{0},
+                "a wait without its limit");
+    }
+    void discard_type_ahead() override {
+        spend();
+        queue_.clear();
+    }
+
+  private:
+    void spend() { require(budget_-- > 0, "the key source was asked again and again: a hang"); }
+
+    std::deque<Key> queue_;
+    std::size_t budget_;
+};
+
+// The built-in interpreter, run in process as the program runs it when the
+// environment names none.
+class BuiltinProcesses : public platform::ProcessRunner {
+  public:
+    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
+                              const platform::OutputSink& output) override {
+        return run_default(arguments, output);
+    }
+    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
+                                      const platform::OutputSink& output) override {
+        platform::run_builtin_interpreter(arguments, output);
+        return platform::SpawnResult::started;
+    }
+};
+
+// What the terminal shows for byte `c` of a cell: its glyph, in ASCII the
+// glyph if it is printable ASCII, a blank for blank glyphs and '?' for the
+// rest. Never a control code.
+char32_t shown_glyph(GlyphMode mode, std::uint8_t c) {
+    const char32_t glyph = c == 0 ? U' ' : platform::cp437_glyph(c);
+    if (mode == GlyphMode::utf8) {
+        return glyph;
+    }
+    if (glyph == U' ' || glyph == U'\u00A0') {
+        return U' ';
+    }
+    return glyph > 0x20 && glyph < 0x7F ? glyph : U'?';
+}
+
+bool is_control(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// Every control byte the renderer sends belongs to one of its own
+// sequences: ESC [ parameters, intermediates and a final byte, ESC 7 and
+// ESC 8, or CR and LF, which move the cursor (where a cell's byte went out
+// as one of those, the terminal no longer shows the frame).
+void require_only_renderer_controls(std::string_view out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c == '\r' || c == '\n' || !is_control(c)) {
+            continue;
+        }
+        require(c == 0x1B && i + 1 < out.size(), "a control code outside a sequence");
+        const char next = out[++i];
+        if (next == '7' || next == '8') {
+            continue;
+        }
+        require(next == '[', "an escape that is not a control sequence");
+        while (i + 1 < out.size() && out[i + 1] >= 0x20 && out[i + 1] <= 0x3F) {
+            ++i;
+        }
+        require(i + 1 < out.size() && out[i + 1] >= 0x40 && out[i + 1] <= 0x7E,
+                "a control sequence without its final byte");
+        ++i;
+    }
+}
+
+// A terminal of the chosen size and profile: every byte the renderer sends
+// goes into libvterm, and after each present the terminal must show the
+// frame. With code page 437 glyphs (which libvterm cannot read) only the
+// control bytes are checked.
+class CheckedTerminal : public platform::Display {
+  public:
+    CheckedTerminal(platform::TerminalProfile profile, int columns, int lines)
+        : profile_(profile), renderer_(profile), lines_(lines) {
+        renderer_.set_terminal_size(columns, lines);
+        if (profile.glyphs != GlyphMode::cp437) {
+            terminal_ = std::make_unique<e2e::VirtualTerminal>(columns, lines);
+        }
+        for (int c = 0; c < 256; ++c) {
+            glyphs_[static_cast<std::size_t>(c)] =
+                shown_glyph(profile.glyphs, static_cast<std::uint8_t>(c));
+        }
+    }
+
+    bool reset() override {
+        std::string out;
+        renderer_.reset(out);
+        send(out);
+        return true;
+    }
+    void present(const platform::VideoFrame& frame) override {
+        require(frame.cursor_row >= 1 && frame.cursor_row <= platform::frame_lines &&
+                    frame.cursor_column >= 1 && frame.cursor_column <= platform::frame_columns,
+                "the cursor left the screen");
+        std::string out;
+        renderer_.present(frame, out);
+        send(out);
+        require_cells(frame, presents % 32 == 0 || frame.clears != shown_.clears ||
+                                 frame.scroll.count != 0);
+        require_cursor(frame);
+        shown_ = frame;
+        ++presents;
+    }
+    void beep() override {}
+    void repaint() override {
+        std::string out;
+        renderer_.repaint(out);
+        send(out);
+    }
+    void write_plain(std::string_view) override {}
+    void release() override {
+        std::string out;
+        renderer_.release(out);
+        send(out);
+        require_cells(shown_, true);
+        require(!terminal_ || terminal_->cursor().visible, "the cursor is hidden after release");
+    }
+
+    int presents = 0;
+
+  private:
+    void send(std::string_view out) {
+        require_only_renderer_controls(out);
+        if (terminal_) {
+            terminal_->feed(out);
+        }
+    }
+
+    // The lines that changed since the last frame, or with `all` every line:
+    // a stray byte leaves the terminal wrong for good, so that the next look
+    // at every line finds it.
+    void require_cells(const platform::VideoFrame& frame, bool all) const {
+        if (!terminal_) {
+            return;
+        }
+        const int lines = std::min(lines_, platform::frame_lines);
+        for (int row = 1; row <= lines; ++row) {
+            const auto& cells = frame.cells[static_cast<std::size_t>(row - 1)];
+            if (!all && cells == shown_.cells[static_cast<std::size_t>(row - 1)]) {
+                continue;
+            }
+            for (int column = 1; column <= platform::frame_columns; ++column) {
+                const auto& want = cells[static_cast<std::size_t>(column - 1)];
+                const e2e::TerminalCell got = terminal_->cell_without_text(row, column);
+                const char32_t glyph = glyphs_[want.character];
+                require(got.character == glyph, "a cell shows another character");
+                if (profile_.colours == ColourMode::none) {
+                    continue;
+                }
+                require(got.bg == ((want.attribute >> 4) & 7), "a cell shows another background");
+                const bool blank = glyph == U' ' || glyph == U'\u00A0';
+                require(blank || got.fg == (want.attribute & 0x0F),
+                        "a cell shows another foreground");
+            }
+        }
+    }
+
+    void require_cursor(const platform::VideoFrame& frame) const {
+        if (!terminal_ || frame.cursor_row > lines_) {
+            return;
+        }
+        const e2e::CursorState cursor = terminal_->cursor();
+        require(cursor.visible == frame.cursor_visible, "the cursor's visibility differs");
+        if (frame.cursor_visible) {
+            require(cursor.row == frame.cursor_row && cursor.column == frame.cursor_column,
+                    "the cursor stands elsewhere");
+        }
+    }
+
+    platform::TerminalProfile profile_;
+    platform::TerminalRenderer renderer_;
+    int lines_;
+    std::unique_ptr<e2e::VirtualTerminal> terminal_;
+    platform::VideoFrame shown_;
+    std::array<char32_t, 256> glyphs_{};
+};
+
+std::vector<Key> keys_from(std::uint8_t form, std::uint8_t erase_byte, std::string_view bytes) {
+    std::vector<Key> keys;
+    switch (form) {
+    case 0: { // a pipe: every byte a key by the byte rules
+        std::uint8_t previous = 0;
+        for (const char c : bytes) {
+            const auto b = static_cast<std::uint8_t>(c);
+            if (const auto key = platform::key_from_byte(b, previous)) {
+                keys.push_back(*key);
+            }
+            previous = b;
+        }
+        break;
+    }
+    case 1:
+    case 2: { // a terminal's bytes, each quiet long enough to end the Esc wait
+        platform::KeyDecoder decoder({
+            .erase_byte = erase_byte,
+            .encoding = form == 1 ? platform::InputEncoding::utf8 : platform::InputEncoding::cp437,
+        });
+        keys = decoder.feed(bytes);
+        const auto rest = decoder.elapse(platform::KeyDecoder::escape_wait);
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        break;
+    }
+    default: // any key at all, Ctrl-Break and the keys no terminal sends included
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto b = static_cast<std::uint8_t>(bytes[i]);
+            const auto c = static_cast<std::uint8_t>(bytes[i + 1]);
+            const auto name =
+                static_cast<KeyName>((b & 0x1F) % (static_cast<int>(KeyName::unmappable) + 1));
+            keys.push_back(name == KeyName::character ? platform::typed(c, b >> 5)
+                                                      : platform::named(name, b >> 5));
+        }
+        break;
+    }
+    return keys;
+}
+
+// Empty, gone, or 17 lines, each ending in CR LF and holding neither.
+void require_app_file_whole() {
+    std::ifstream file(app_file_name, std::ios::binary);
+    if (!file) {
+        return;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    if (bytes.empty()) {
+        return;
+    }
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string_view line(bytes.data() + start, end - start);
+        require(line.find_first_of("\r\n") == std::string_view::npos, "a line holds CR or LF");
+        ++lines;
+    }
+    require(start == bytes.size() && lines == 17, "the file is not 17 CR LF lines");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char name[] = "/tmp/fuzz_interview.XXXXXX";
+    require(::mkdtemp(name) != nullptr, "no scratch directory");
+    scratch_directory = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    callers_directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    require(scratch_directory >= 0 && callers_directory >= 0, "no scratch directory");
+    // The built-in interpreter, whatever the environment names.
+    ::unsetenv("COMSPEC");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    constexpr std::uint8_t erase_bytes[] = {127, 8, 0x17, '#'};
+    constexpr std::array<std::pair<int, int>, 4> sizes = {
+        {{80, 25}, {80, 24}, {100, 30}, {81, 26}}};
+    const std::uint8_t form = data[0] & 3;
+    const platform::TerminalProfile profile{
+        .colours = static_cast<ColourMode>(((data[0] >> 2) & 7) % 5),
+        .glyphs = static_cast<GlyphMode>(((data[0] >> 5) & 3) % 3),
+        .linux_cursor = (data[1] & 4) != 0,
+        .background_colour_erase = (data[1] & 8) != 0,
+    };
+    const auto [columns, lines] = sizes[data[1] & 3];
+    const std::vector<Key> keys =
+        keys_from(form, erase_bytes[(data[1] >> 4) & 3],
+                  std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+
+    require(::fchdir(scratch_directory) == 0, "the scratch directory is gone");
+    std::filesystem::remove(app_file_name);
+    BudgetedKeys key_source(keys);
+    CheckedTerminal terminal(profile, columns, lines);
+    BuiltinProcesses processes;
+    AppFile app_file;
+    Console console{TextScreen{}, terminal, key_source, processes};
+    console.open_files = &app_file;
+    console.console_is_terminal = (data[0] & 0x80) != 0;
+
+    Ending ending;
+    try {
+        run_interview(console, app_file);
+    } catch (const ProgramEnding& end) {
+        ending = Ending{end.kind};
+    } catch (const RunTimeError& error) {
+        ending = Ending{EndingKind::fatal, error};
+    }
+    require(ending.kind != EndingKind::fatal || ending.error.number == 62,
+            "a run-time error other than the end of the input");
+    run_end_sequence(console, ending, std::chrono::milliseconds{0});
+    terminal.release();
+    require(console.screen.cursor_row >= 1 && console.screen.cursor_row <= 25 &&
+                console.screen.cursor_column >= 1 && console.screen.cursor_column <= 81,
+            "the screen's cursor left the screen");
+    require_app_file_whole();
+    ::fchdir(callers_directory);
+    return 0;
+}
