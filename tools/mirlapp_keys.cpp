@@ -14,6 +14,7 @@
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,7 +76,6 @@ int report_terminal_keys(TerminalOwner& terminal) {
                                .resized = {},
                                .stopping = [&terminal] { terminal.give_back_for_stop(); },
                                .continued = [&terminal] { terminal.continued(); },
-                               .terminating = [&terminal] { terminal.give_back(); },
                            });
     terminal.take();
     const auto say = [](const std::string& line) {
@@ -103,5 +103,10 @@ int main() {
     if (!terminal.modes().is_terminal()) {
         return report_piped_input(terminal_key_options(terminal.modes()));
     }
-    return report_terminal_keys(terminal);
+    try {
+        return report_terminal_keys(terminal);
+    } catch (const TerminationSignal& termination) {
+        terminal.give_back_at_once(std::chrono::milliseconds{200});
+        die_of(termination.signal);
+    }
 }

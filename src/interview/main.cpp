@@ -13,6 +13,7 @@
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
+#include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
@@ -32,24 +33,32 @@ class Program {
         : terminal_(STDIN_FILENO, STDOUT_FILENO, platform::make_display(STDOUT_FILENO)),
           watch_(terminal_.crash_restore(), hooks()),
           keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_)),
-          processes_(platform::make_process_runner(terminal_)), console_{TextScreen{},
-                                                                         terminal_.display(),
-                                                                         *keys_, *processes_} {
+          processes_(platform::make_process_runner(terminal_, watch_)), console_{
+                                                                            TextScreen{},
+                                                                            terminal_.display(),
+                                                                            *keys_, *processes_} {
         console_.open_files = &app_file_;
     }
 
     // Runs the interview and the end sequence; returns the exit status. Every
     // way out of the interview ends here, and nothing escapes.
     int run() {
-        const Ending ending = run_until_ending();
-        int status = exit_status(ending);
         try {
-            status = run_end_sequence(console_, ending);
-        } catch (...) {
-            status = status != 0 ? status : 255;
+            const Ending ending = run_until_ending();
+            int status = exit_status(ending);
+            try {
+                status = run_end_sequence(console_, ending);
+            } catch (const platform::TerminationSignal&) {
+                throw;
+            } catch (...) {
+                status = status != 0 ? status : 255;
+            }
+            platform::hold_keyboard_signals();
+            terminal_.give_back();
+            return status;
+        } catch (const platform::TerminationSignal& termination) {
+            end_by_signal(termination.signal);
         }
-        terminal_.give_back();
-        return status;
     }
 
   private:
@@ -57,6 +66,8 @@ class Program {
         try {
             start_up_checks(console_);
             run_interview(console_, app_file_);
+        } catch (const platform::TerminationSignal&) {
+            throw;
         } catch (const ProgramEnding& ending) {
             return Ending{ending.kind};
         } catch (const RunTimeError& error) {
@@ -70,23 +81,30 @@ class Program {
         }
     }
 
+    // SIGTERM or SIGHUP: the file's last lines written, the terminal given
+    // back without waiting on an output that takes nothing, and the death of
+    // the signal. A failure can no longer be reported.
+    [[noreturn]] void end_by_signal(int signal) {
+        try {
+            app_file_.close_open_files();
+        } catch (...) {
+        }
+        platform::hold_keyboard_signals();
+        terminal_.give_back_at_once(last_output_limit);
+        platform::die_of(signal);
+    }
+
     platform::SignalHooks hooks() {
         return {
             .resized = [this] { terminal_.display().repaint(); },
             .stopping = [this] { terminal_.give_back_for_stop(); },
             .continued = [this] { terminal_.continued(); },
-            .terminating =
-                [this] {
-                    // The file's last lines are written; a failure can no
-                    // longer be reported.
-                    try {
-                        app_file_.close_open_files();
-                    } catch (const RunTimeError&) {
-                    }
-                    terminal_.give_back();
-                },
         };
     }
+
+    // How long the terminal's last bytes may wait for an output that has
+    // stopped taking them, when a signal ends the program.
+    static constexpr std::chrono::milliseconds last_output_limit{200};
 
     platform::TerminalOwner terminal_;
     AppFile app_file_;

@@ -129,6 +129,10 @@ Key StreamKeySource::take_front_key() {
 }
 
 bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
+    // SIGINTs that another wait (a child's) has already been woken for.
+    if (queue_interrupts()) {
+        return true;
+    }
     if (decoder_ && decoder_->pending()) {
         const Clock::duration left = last_byte_ + KeyDecoder::escape_wait - Clock::now();
         timeout = std::min(timeout.value_or(left), left);
@@ -151,9 +155,8 @@ bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
         input_ended_ = true; // an input that cannot be waited for is no input
     } else if (ready > 0) {
         if (wake && wake->revents != 0) {
-            const int interrupts = signals_->handle_pending();
-            queue(std::vector<KeyPress>(static_cast<std::size_t>(std::max(interrupts, 0)),
-                                        KeyPress{{}, {named(KeyName::ctrl_break)}}));
+            signals_->handle_pending();
+            queue_interrupts();
             took = true;
         }
         if (watching_input && fds[0].revents != 0) {
@@ -163,6 +166,13 @@ bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
     }
     end_escape_wait_if_due();
     return took;
+}
+
+bool StreamKeySource::queue_interrupts() {
+    const int interrupts = signals_ ? signals_->take_interrupts() : 0;
+    queue(std::vector<KeyPress>(static_cast<std::size_t>(std::max(interrupts, 0)),
+                                KeyPress{{}, {named(KeyName::ctrl_break)}}));
+    return interrupts > 0;
 }
 
 void StreamKeySource::drain() {

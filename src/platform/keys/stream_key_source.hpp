@@ -49,6 +49,8 @@ class StreamKeySource final : public KeySource {
     // the end of the Esc wait, and queues what came. False when nothing was
     // there to take.
     bool wait_once(std::optional<Clock::duration> timeout);
+    // Queues a Ctrl-Break for every SIGINT come in; false when none came.
+    bool queue_interrupts();
     // Queues what is readable now, without waiting.
     void drain();
     void read_input();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirl::platform {
@@ -74,10 +75,19 @@ std::string_view open_failure(int error) {
     return error == EACCES || error == EPERM || error == EISDIR ? access_denied : file_not_found;
 }
 
+// Only a regular file is shown, so that TYPE never waits: a FIFO, a device or
+// a socket is not found, as on a disk that holds files alone. The open does
+// not wait for a FIFO's writer either.
 void type_file(const std::string& name, const Output& output) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         output(open_failure(errno));
+        return;
+    }
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !(S_ISREG(file.st_mode) || S_ISDIR(file.st_mode))) {
+        ::close(fd);
+        output(file_not_found);
         return;
     }
     std::array<char, 4096> buffer{};

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,21 +98,63 @@ std::string with_crlf(std::string_view bytes) {
     return out;
 }
 
-void read_until_end(int fd, bool newline_as_crlf, const OutputSink& output) {
+// The child's output as it comes: hands over what the pipe holds now.
+// False once no writer is left.
+bool take_output(int fd, bool newline_as_crlf, const OutputSink& output) {
     std::array<char, 4096> buffer{};
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
         if (n <= 0) {
-            return;
+            return false;
         }
         const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
         if (newline_as_crlf) {
             output(with_crlf(bytes));
         } else {
             output(bytes);
+        }
+    }
+}
+
+bool has_ended(pid_t child) {
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(child, &status, WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped != 0;
+}
+
+// Takes the child's output until the child has ended: what it wrote before
+// it ended is all taken, and a background process that it left holding the
+// pipe is not waited for. Signals are handled meanwhile; SIGCHLD wakes the
+// wait when the child ends. True once the child is reaped.
+bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& output,
+              SignalWatch& signals) {
+    bool pipe_open = true;
+    for (;;) {
+        if (has_ended(child)) {
+            if (pipe_open) {
+                take_output(pipe_fd, newline_as_crlf, output);
+            }
+            return true;
+        }
+        std::array<pollfd, 2> fds{{{signals.wake_fd(), POLLIN, 0}, {pipe_fd, POLLIN, 0}}};
+        const nfds_t count = pipe_open ? 2 : 1;
+        if (::poll(fds.data(), count, -1) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (fds[0].revents != 0) {
+            signals.handle_pending();
+        }
+        if (pipe_open && fds[1].revents != 0) {
+            pipe_open = take_output(pipe_fd, newline_as_crlf, output);
         }
     }
 }
@@ -131,8 +174,9 @@ class TerminalLoan {
     TerminalOwner& terminal_;
 };
 
-// Closes the reading end of the pipe and waits for the child, also when the
-// output could not be taken: a child that still writes then ends of SIGPIPE.
+// Closes the reading end of the pipe and waits for the child if it has not
+// been reaped, also when the output could not be taken: a child that still
+// writes then ends of SIGPIPE.
 class Reaper {
   public:
     Reaper(int pipe_fd, pid_t child) : pipe_fd_(pipe_fd), child_(child) {}
@@ -144,6 +188,9 @@ class Reaper {
     }
     Reaper(const Reaper&) = delete;
     Reaper& operator=(const Reaper&) = delete;
+
+    // The child was reaped, or is left to end by itself.
+    void let_go() { child_ = -1; }
 
   private:
     int pipe_fd_;
@@ -163,7 +210,8 @@ std::vector<char*> argument_vector(const std::string& path,
 
 class PosixProcessRunner : public ProcessRunner {
   public:
-    explicit PosixProcessRunner(TerminalOwner& terminal) : terminal_(terminal) {
+    PosixProcessRunner(TerminalOwner& terminal, SignalWatch& signals)
+        : terminal_(terminal), signals_(signals) {
         const TerminalModes& modes = terminal.modes();
         const tcflag_t output_modes = modes.saved().c_oflag;
         newline_as_crlf_ =
@@ -176,6 +224,8 @@ class PosixProcessRunner : public ProcessRunner {
         if (::pipe2(pipe_fds.data(), O_CLOEXEC) != 0) {
             return spawn_failure(errno);
         }
+        // Only the program's end of the pipe: the child's stays blocking.
+        ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
         const std::vector<char*> argv = argument_vector(path, arguments);
         const SpawnSettings settings(pipe_fds[1]);
         const TerminalLoan loan(terminal_);
@@ -184,11 +234,21 @@ class PosixProcessRunner : public ProcessRunner {
         const int error = posix_spawn(&child, path.c_str(), settings.actions(),
                                       settings.attributes(), argv.data(), environ);
         ::close(pipe_fds[1]);
-        const Reaper reaper(pipe_fds[0], error == 0 ? child : -1);
+        Reaper reaper(pipe_fds[0], error == 0 ? child : -1);
         if (error != 0) {
             return spawn_failure(error);
         }
-        read_until_end(pipe_fds[0], newline_as_crlf_, output);
+        try {
+            if (wait_for(child, pipe_fds[0], newline_as_crlf_, output, signals_)) {
+                reaper.let_go();
+            }
+        } catch (const TerminationSignal& termination) {
+            // The interpreter goes the same way as the program, which does
+            // not wait to see it go.
+            ::kill(child, termination.signal);
+            reaper.let_go();
+            throw;
+        }
         return SpawnResult::started;
     }
 
@@ -200,13 +260,14 @@ class PosixProcessRunner : public ProcessRunner {
 
   private:
     TerminalOwner& terminal_;
+    SignalWatch& signals_;
     bool newline_as_crlf_ = true;
 };
 
 } // namespace
 
-std::unique_ptr<ProcessRunner> make_process_runner(TerminalOwner& terminal) {
-    return std::make_unique<PosixProcessRunner>(terminal);
+std::unique_ptr<ProcessRunner> make_process_runner(TerminalOwner& terminal, SignalWatch& signals) {
+    return std::make_unique<PosixProcessRunner>(terminal, signals);
 }
 
 } // namespace mirl::platform

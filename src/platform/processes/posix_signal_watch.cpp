@@ -28,7 +28,8 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 // What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
 
-constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP};
+constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr std::array termination_signals{SIGTERM, SIGHUP};
 constexpr std::array ignored_signals{SIGPIPE, SIGXFSZ};
 constexpr std::array crash_signals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
                                    SIGABRT, SIGQUIT, SIGSYS, SIGXCPU};
@@ -47,6 +48,8 @@ void on_signal(int signal) {
         break;
     case SIGCONT:
         continue_pending = true;
+        break;
+    case SIGCHLD:
         break;
     default:
         terminate_pending = signal;
@@ -80,16 +83,6 @@ void on_crash(int signal) {
     raise(signal);
 }
 
-[[noreturn]] void die_of(int signal) {
-    set_default(signal);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(signal);
-    _exit(128 + signal);
-}
-
 // Stops as the default action of SIGTSTP would, and returns once continued.
 void stop_now() {
     struct sigaction ours {};
@@ -117,6 +110,30 @@ std::array<int, 2> wake_pipe() {
 
 } // namespace
 
+void act_on_termination() {
+    if (const int signal = terminate_pending.exchange(0); signal != 0) {
+        throw TerminationSignal{signal};
+    }
+}
+
+void hold_keyboard_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGQUIT);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void die_of(int signal) {
+    set_default(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
 PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     : hooks_(std::move(hooks)) {
     if (watch_exists.exchange(true)) {
@@ -140,6 +157,12 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
 
     for (const int signal : caught_signals) {
         install(signal, on_signal, SA_RESTART);
+    }
+    install(SIGCHLD, on_signal, SA_RESTART | SA_NOCLDSTOP);
+    // Without SA_RESTART: a write to a full pipe or a terminal that stopped
+    // reading returns, so that the program can end.
+    for (const int signal : termination_signals) {
+        install(signal, on_signal, 0);
     }
     for (const int signal : ignored_signals) {
         install(signal, SIG_IGN, 0);
@@ -174,16 +197,13 @@ int PosixSignalWatch::wake_fd() const {
     return wake_read;
 }
 
-int PosixSignalWatch::handle_pending() {
+void PosixSignalWatch::handle_pending() {
     // The pipe is emptied before the flags are read: a signal that comes in
     // after this leaves a byte behind and wakes the next wait.
     std::array<char, 64> bytes{};
     while (::read(wake_read, bytes.data(), bytes.size()) > 0) {
     }
-    if (const int signal = terminate_pending.exchange(0); signal != 0) {
-        call(hooks_.terminating);
-        die_of(signal);
-    }
+    act_on_termination();
     if (stop_pending.exchange(false)) {
         call(hooks_.stopping);
         stop_now();
@@ -195,6 +215,9 @@ int PosixSignalWatch::handle_pending() {
     if (resize_pending.exchange(false)) {
         call(hooks_.resized);
     }
+}
+
+int PosixSignalWatch::take_interrupts() {
     return interrupts.exchange(0);
 }
 

@@ -14,16 +14,18 @@ namespace mirl::platform {
 
 // What the program does about a signal, outside the handler.
 struct SignalHooks {
-    std::function<void()> resized = {};     // SIGWINCH
-    std::function<void()> stopping = {};    // before the program stops on SIGTSTP
-    std::function<void()> continued = {};   // after it was stopped, by SIGTSTP or otherwise
-    std::function<void()> terminating = {}; // before it dies of SIGTERM or SIGHUP
+    std::function<void()> resized = {};   // SIGWINCH
+    std::function<void()> stopping = {};  // before the program stops on SIGTSTP
+    std::function<void()> continued = {}; // after it was stopped, by SIGTSTP or otherwise
 };
 
 // The one watch over the process's signals; at most one exists at a time.
-// While it does: SIGINT is counted for the caller; SIGWINCH, SIGTSTP, SIGCONT,
-// SIGTERM and SIGHUP go to the hooks; SIGPIPE and SIGXFSZ are ignored, so
-// that writes fail with an error instead of killing the program; a crash
+// While it does: SIGINT is counted for the caller; SIGWINCH, SIGTSTP and
+// SIGCONT go to the hooks; SIGCHLD only wakes the waiter; SIGTERM and SIGHUP
+// interrupt whatever call blocks (they do not restart it) and are thrown as
+// TerminationSignal by the next wait or write; SIGPIPE and SIGXFSZ are
+// ignored, so that writes fail with an error instead of killing the program;
+// a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
 // which end with a core as well) gives the terminal back with `crash` (from its
 // owner) before the default action. The destructor puts every disposition
@@ -37,7 +39,8 @@ class PosixSignalWatch : public SignalWatch {
     PosixSignalWatch& operator=(const PosixSignalWatch&) = delete;
 
     int wake_fd() const override;
-    int handle_pending() override;
+    void handle_pending() override;
+    int take_interrupts() override;
 
   private:
     void install(int signal, void (*handler)(int), int flags);
@@ -45,5 +48,16 @@ class PosixSignalWatch : public SignalWatch {
     SignalHooks hooks_;
     std::vector<std::pair<int, struct sigaction>> previous_;
 };
+
+// Throws TerminationSignal when SIGTERM or SIGHUP has come and has not been
+// thrown yet: for the calls that block outside a wait on the wake pipe.
+void act_on_termination();
+
+// From here to the exit, SIGINT and SIGQUIT stay pending instead of ending
+// the program: the terminal's keys make them again once its modes are back.
+void hold_keyboard_signals();
+
+// The default action of `signal`, now: the process dies of it.
+[[noreturn]] void die_of(int signal);
 
 } // namespace mirl::platform

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_modes.hpp"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +39,16 @@ void TerminalModes::enter_raw() {
 }
 
 void TerminalModes::restore() {
+    // A signal that interrupts the wait for the output (a terminal that
+    // stopped reading) has them set at once.
+    if (saved_ && tcsetattr(fd_, TCSADRAIN, &original_) != 0 && errno == EINTR) {
+        restore_now();
+    }
+}
+
+void TerminalModes::restore_now() {
     if (saved_) {
-        tcsetattr(fd_, TCSADRAIN, &original_);
+        tcsetattr(fd_, TCSANOW, &original_);
     }
 }
 

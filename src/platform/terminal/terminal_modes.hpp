@@ -22,8 +22,10 @@ class TerminalModes {
     // No echo, no canonical input, no signals from keys, no flow control, no
     // CR translation.
     void enter_raw();
-    // The modes exactly as found at start.
+    // The modes exactly as found at start, once what was written has gone out.
     void restore();
+    // The same without waiting for the output.
+    void restore_now();
     // The erase character of the modes found at start (usually 127).
     unsigned char erase_byte() const;
     const termios& saved() const { return original_; }

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_owner.hpp"
 
+#include "platform/streams/fd_writer.hpp"
+
 namespace mirl::platform {
 
 TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
@@ -64,6 +66,17 @@ void TerminalOwner::give_back() noexcept {
     }
     release_display();
     modes_.restore();
+    hold_ = Hold::given_back;
+}
+
+void TerminalOwner::give_back_at_once(std::chrono::milliseconds limit) noexcept {
+    if (hold_ == Hold::given_back) {
+        return;
+    }
+    if (display_) {
+        write_within(output_fd_, display_->release_bytes(), limit);
+    }
+    modes_.restore_now();
     hold_ = Hold::given_back;
 }
 

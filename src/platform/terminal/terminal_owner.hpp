@@ -7,6 +7,7 @@
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_modes.hpp"
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 #include <termios.h>
@@ -48,6 +49,10 @@ class TerminalOwner {
     // The display released and the modes as found, for good. Safe to call
     // more than once, and on every way out.
     void give_back() noexcept;
+    // The same for a termination signal, without waiting on an output that
+    // takes no bytes: the modes set at once, and the bytes of the display's
+    // release given up after `limit`.
+    void give_back_at_once(std::chrono::milliseconds limit) noexcept;
 
     CrashRestore crash_restore() const;
 

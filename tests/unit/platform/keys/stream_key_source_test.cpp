@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace mirl::platform {
@@ -62,15 +63,17 @@ struct Pipe {
 class FakeSignals : public SignalWatch {
   public:
     int wake_fd() const override { return pipe_.read_end; }
-    int handle_pending() override {
+    void handle_pending() override {
         char buffer[64];
         const ssize_t n = ::read(pipe_.read_end, buffer, sizeof buffer);
-        return n > 0 ? static_cast<int>(n) : 0;
+        interrupts_ += n > 0 ? static_cast<int>(n) : 0;
     }
+    int take_interrupts() override { return std::exchange(interrupts_, 0); }
     void interrupt() { write_all(pipe_.write_end, "i"); }
 
   private:
     Pipe pipe_;
+    int interrupts_ = 0;
 };
 
 Keys read_to_end(KeySource& keys) {

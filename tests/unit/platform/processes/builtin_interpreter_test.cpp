@@ -2,10 +2,13 @@
 #include "temp_dir.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace mirl::platform {
@@ -69,6 +72,24 @@ TEST(BuiltinInterpreter, CarriesOutTypeDelAndTheNulRedirection) {
         EXPECT_EQ(run({"/C", line}), c.output) << c.line;
         EXPECT_EQ(fs::exists(directory.file()), c.file_left) << c.line;
     }
+}
+
+// A FIFO would block the open until a writer comes and the reads until it
+// goes; TYPE shows regular files only and never waits.
+TEST(BuiltinInterpreter, TypeRefusesWhatIsNoRegularFileWithoutWaiting) {
+    const FileDirectory directory;
+    ASSERT_EQ(::mkfifo(directory.file().c_str(), 0600), 0);
+    alarm(10); // a wait for ever fails the test instead of hanging it
+    EXPECT_EQ(run({"/C", "TYPE " + directory.file()}), "File not found\r\n");
+    const int writer = ::open(directory.file().c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(run({"/C", "TYPE " + directory.file()}), "File not found\r\n");
+    ::close(writer);
+    EXPECT_EQ(run({"/C", "TYPE /dev/null"}), "File not found\r\n");
+    EXPECT_EQ(run({"/C", "TYPE /tmp"}), "Access denied\r\n");
+    alarm(0);
+    EXPECT_EQ(run({"/C", "DEL " + directory.file()}), "");
+    EXPECT_FALSE(fs::exists(directory.file()));
 }
 
 TEST(BuiltinInterpreter, WithoutACommandDoesNothing) {

@@ -1,12 +1,16 @@
 #include "platform/processes/posix_process_runner.hpp"
+#include "platform/processes/posix_signal_watch.hpp"
 #include "temp_dir.hpp"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace mirl::platform {
@@ -38,7 +42,8 @@ struct RunOutcome {
 // become CR LF as a terminal in its usual modes would show them.
 RunOutcome run(const std::string& path, const std::vector<std::string>& arguments) {
     TerminalOwner terminal(-1, -1, nullptr);
-    const auto runner = make_process_runner(terminal);
+    PosixSignalWatch watch(CrashRestore{}, {});
+    const auto runner = make_process_runner(terminal, watch);
     RunOutcome outcome{};
     outcome.result =
         runner->run(path, arguments, [&](std::string_view bytes) { outcome.output += bytes; });
@@ -100,9 +105,67 @@ TEST(ProcessRunner, TheChildStartsWithDefaultSignalsAndCtrlCIsNotTheProgramsMean
     EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
 }
 
+// Output left to a background process is taken while the interpreter runs;
+// the wait does not outlast the interpreter.
+TEST(ProcessRunner, TheWaitEndsWhenTheInterpreterEnds) {
+    const ScriptDirectory scripts;
+    const RunOutcome outcome =
+        run(scripts.script("leaves.sh", "(sleep 3; echo late) &\necho now\n"), {});
+    EXPECT_EQ(outcome.result, SpawnResult::started);
+    EXPECT_EQ(outcome.output, "now\r\n");
+}
+
+// SIGTERM while the interpreter runs: the interpreter is sent it too, and the
+// wait ends with the termination at once, without waiting for the child.
+TEST(ProcessRunner, ATerminationEndsTheWaitAndIsPassedToTheInterpreter) {
+    const ScriptDirectory scripts;
+    const std::string marks =
+        (fs::path(scripts.script("probe.sh", "")).parent_path() / "marks").string();
+    const std::string path = scripts.script("stays.sh", "trap 'echo term >> " + marks +
+                                                            "; exit' TERM\n"
+                                                            "echo started\n"
+                                                            "while :; do sleep 0.05; done\n");
+    std::array<int, 2> report{};
+    ASSERT_EQ(::pipe(report.data()), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(report[0]);
+        TerminalOwner terminal(-1, -1, nullptr);
+        PosixSignalWatch watch(CrashRestore{}, {});
+        const auto runner = make_process_runner(terminal, watch);
+        const auto output = [&](std::string_view bytes) {
+            if (bytes.find("started") != std::string_view::npos) {
+                ::kill(::getpid(), SIGTERM);
+            }
+        };
+        char said = '-';
+        try {
+            runner->run(path, {}, output);
+        } catch (const TerminationSignal& termination) {
+            said = termination.signal == SIGTERM ? 't' : '?';
+        }
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &said, 1);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    char said = 0;
+    EXPECT_EQ(::read(report[0], &said, 1), 1);
+    EXPECT_EQ(said, 't');
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    std::string got;
+    for (int tries = 0; tries < 200 && got.empty(); ++tries) {
+        std::ifstream(marks) >> got;
+        ::usleep(20000);
+    }
+    EXPECT_EQ(got, "term");
+}
+
 TEST(ProcessRunner, TheDefaultInterpreterIsTheBuiltInOne) {
     TerminalOwner terminal(-1, -1, nullptr);
-    const auto runner = make_process_runner(terminal);
+    PosixSignalWatch watch(CrashRestore{}, {});
+    const auto runner = make_process_runner(terminal, watch);
     std::string output;
     EXPECT_EQ(runner->run_default({"/C", "DIR"}, [&](std::string_view bytes) { output += bytes; }),
               SpawnResult::started);

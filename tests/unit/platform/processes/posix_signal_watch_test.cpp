@@ -23,7 +23,6 @@ struct HookCounts {
     int resized = 0;
     int stopping = 0;
     int continued = 0;
-    int terminating = 0;
 };
 
 SignalHooks counting(HookCounts& counts) {
@@ -31,7 +30,6 @@ SignalHooks counting(HookCounts& counts) {
         .resized = [&counts] { ++counts.resized; },
         .stopping = [&counts] { ++counts.stopping; },
         .continued = [&counts] { ++counts.continued; },
-        .terminating = [&counts] { ++counts.terminating; },
     };
 }
 
@@ -54,16 +52,20 @@ TEST(SignalWatch, CountsInterruptsAndHandsResizeAndContinueToTheHooks) {
     raise(SIGINT);
     raise(SIGWINCH);
     ASSERT_TRUE(wakes(watch));
-    EXPECT_EQ(watch.handle_pending(), 2);
+    watch.handle_pending();
     EXPECT_EQ(counts.resized, 1);
-    EXPECT_EQ(watch.handle_pending(), 0);
+    EXPECT_EQ(watch.take_interrupts(), 2);
+    watch.handle_pending();
     EXPECT_EQ(counts.resized, 1);
+    EXPECT_EQ(watch.take_interrupts(), 0);
 
     raise(SIGCONT);
+    raise(SIGCHLD);
     ASSERT_TRUE(wakes(watch));
-    EXPECT_EQ(watch.handle_pending(), 0);
+    watch.handle_pending();
+    EXPECT_EQ(watch.take_interrupts(), 0);
     EXPECT_EQ(counts.continued, 1);
-    EXPECT_EQ(counts.stopping + counts.terminating, 0);
+    EXPECT_EQ(counts.stopping, 0);
 }
 
 TEST(SignalWatch, IgnoresBrokenPipesAndPutsEveryDispositionBack) {
@@ -121,19 +123,44 @@ void say(int fd, char c) {
     [[maybe_unused]] const ssize_t n = ::write(fd, &c, 1);
 }
 
-TEST(SignalWatch, TerminationRunsTheHookThenDiesOfTheSignal) {
+// A termination is thrown once, by the wait that notices it; the program
+// then dies of it.
+TEST(SignalWatch, TerminationIsThrownOnceThenTheProgramDiesOfIt) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         const Child child = fork_child([signal](int report) {
-            PosixSignalWatch watch(CrashRestore{}, {.terminating = [report] { say(report, 't'); }});
+            PosixSignalWatch watch(CrashRestore{}, {});
             raise(signal);
+            try {
+                watch.handle_pending();
+            } catch (const TerminationSignal& termination) {
+                say(report, termination.signal == signal ? 't' : '?');
+            }
             watch.handle_pending();
+            act_on_termination();
             say(report, 'x');
+            die_of(signal);
         });
         int status = 0;
         ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_EQ(read_all(child.report), "t");
+        EXPECT_EQ(read_all(child.report), "tx");
     }
+}
+
+TEST(SignalWatch, HeldKeyboardSignalsDoNotEndTheProcess) {
+    const Child child = fork_child([](int report) {
+        {
+            const PosixSignalWatch watch(CrashRestore{}, {});
+            hold_keyboard_signals();
+        }
+        raise(SIGINT);
+        raise(SIGQUIT);
+        say(report, 'x');
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_all(child.report), "x");
 }
 
 TEST(SignalWatch, StopGivesBackFirstAndTakesOverAfterContinuing) {

@@ -1,0 +1,347 @@
+// Termination signals, a hang-up and Ctrl-C at the moments where the program
+// waits on something other than the keyboard: a child that never ends, an
+// output nobody reads, a FIFO, a terminal that goes away, and the break
+// ending giving the terminal back.
+#include "app_session.hpp"
+#include "worked_example_file.hpp"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace mirl::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view review_question = "Is all of this information correct";
+
+// An interpreter that does not end by itself: it says so, notes each
+// termination signal it gets in `marks` (or ignores them), and ends a moment
+// after the program. As the terminal's session leader, the program also has
+// the system send it SIGHUP when the program dies.
+std::string forever_script(const TempDir& dir, bool ignores_signals) {
+    const std::string path = (dir.path() / "forever.sh").string();
+    const std::string marks = (dir.path() / "marks").string();
+    std::ofstream(path) << "#!/bin/sh\n"
+                        << (ignores_signals ? "trap '' HUP TERM\n"
+                                            : "trap 'echo HUP >> " + marks +
+                                                  "' HUP\n"
+                                                  "trap 'echo TERM >> " +
+                                                  marks + "' TERM\n")
+                        << "echo interpreter-started\n"
+                           // A shell may report its sleep's death of a signal.
+                           "exec >/dev/null 2>&1\n"
+                           "while kill -0 $PPID; do sleep 0.05; done\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+std::string contents_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string name_of(int signal) {
+    return signal == SIGTERM ? "TERM" : "HUP";
+}
+
+// Sends `signal` and waits for the program's end, which must be its death of
+// that signal with the terminal's modes as found.
+void expect_death_of(PtySession& app, int signal) {
+    ::kill(app.pid(), signal);
+    EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_TRUE(app.cursor().visible);
+}
+
+TEST(SignalEndings, ATerminationWhileAnInterpreterThatNeverEndsRunsEndsBoth) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(name_of(signal));
+        TempDir dir;
+        PtyOptions options;
+        options.env = {{"COMSPEC", forever_script(dir, false)}};
+        auto app = start_in(dir, options);
+        app.type(test::worked_example_answers);
+        app.wait_for_text("interpreter-started");
+        expect_death_of(app, signal);
+        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), test::worked_example_file);
+        const std::string mark = name_of(signal) + "\n";
+        std::string marks;
+        for (int look = 0; look < 250 && marks.find(mark) == std::string::npos; ++look) {
+            app.wait_quiet(20ms);
+            marks = contents_of(dir.path() / "marks");
+        }
+        EXPECT_NE(marks.find(mark), std::string::npos) << "the interpreter is sent the signal";
+    }
+}
+
+// A FIFO in the file's place, with a reader: the file goes to the reader,
+// TYPE finds no file to show and does not wait for one, and a termination
+// at the question after it ends the program.
+TEST(SignalEndings, ATerminationAfterTypeMetAFifoEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(name_of(signal));
+        TempDir dir;
+        const std::filesystem::path fifo = dir.path() / "MIRL_APP.TXT";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        auto app = start_in(dir);
+        app.type(test::worked_example_answers);
+        app.wait_for_text(review_question);
+        EXPECT_GT(row_of(app, "File not found"), 0) << app.screen_text();
+        expect_death_of(app, signal);
+        std::array<char, 1024> got{};
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        EXPECT_EQ(std::string_view(got.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+                  test::worked_example_file);
+        ::close(reader);
+    }
+}
+
+// mirlapp with the slave of a pseudo-terminal as its controlling terminal,
+// standard input and error, and standard output the terminal or
+// `output_fd`. Unlike PtySession it reads the terminal only when asked to,
+// and can hang the terminal up.
+class BareSession {
+  public:
+    BareSession(const TempDir& dir, std::vector<std::pair<std::string, std::string>> env,
+                int output_fd = -1) {
+        winsize size{};
+        size.ws_col = 80;
+        size.ws_row = 25;
+        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+        ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+        ::tcgetattr(slave_, &modes_at_start_);
+        std::vector<std::string> strings{"TERM=xterm-256color", "LANG=C.UTF-8",
+                                         "PATH=/usr/bin:/bin"};
+        for (const auto& [name, value] : env) {
+            strings.push_back(name + '=' + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& s : strings) {
+            envp.push_back(s.data());
+        }
+        envp.push_back(nullptr);
+        std::string binary = MIRLAPP_BINARY;
+        std::array<char*, 2> argv{binary.data(), nullptr};
+        const std::string cwd = dir.str();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setsid();
+            ::ioctl(slave_, TIOCSCTTY, 0);
+            ::dup2(slave_, 0);
+            ::dup2(output_fd >= 0 ? output_fd : slave_, 1);
+            ::dup2(slave_, 2);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (::chdir(cwd.c_str()) == 0) {
+                ::execve(argv[0], argv.data(), envp.data());
+            }
+            ::_exit(127);
+        }
+    }
+    ~BareSession() {
+        if (!status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        close_master();
+        ::close(slave_);
+    }
+    BareSession(const BareSession&) = delete;
+    BareSession& operator=(const BareSession&) = delete;
+
+    void type(std::string_view bytes) {
+        [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    }
+    // Reads the terminal until `text` has come in the bytes sent to it.
+    ::testing::AssertionResult wait_for_output(std::string_view text) {
+        const auto deadline = Clock::now() + 10s;
+        while (output_.find(text) == std::string::npos) {
+            if (Clock::now() > deadline) {
+                return ::testing::AssertionFailure() << '"' << text << "\" did not come";
+            }
+            read_terminal(20ms);
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Takes what the terminal was sent, waiting at most `wait` for it.
+    void read_terminal(std::chrono::milliseconds wait) {
+        pollfd ready{master_, POLLIN, 0};
+        if (master_ < 0 || ::poll(&ready, 1, static_cast<int>(wait.count())) <= 0) {
+            return;
+        }
+        std::array<char, 4096> buffer{};
+        ssize_t n = 0;
+        while ((n = ::read(master_, buffer.data(), buffer.size())) > 0) {
+            output_.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    void hang_up() { close_master(); }
+    // True once the program has put the terminal into raw mode, so that
+    // keys typed now are read as keys.
+    bool takes_keys() {
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline) {
+            termios now{};
+            ::tcgetattr(slave_, &now);
+            if ((now.c_lflag & ICANON) == 0) {
+                return true;
+            }
+            read_terminal(10ms);
+        }
+        return false;
+    }
+    // True once the program is blocked in a write to its standard output.
+    bool blocks_writing_output() {
+        const std::string blocked = std::to_string(SYS_write) + " 0x1 ";
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline) {
+            read_terminal(10ms);
+            std::string call;
+            std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
+            if (call.starts_with(blocked)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The wait status once the program has ended, nullopt if it has not
+    // within `limit`; the terminal is read meanwhile.
+    std::optional<int> wait_status(std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!status_ && Clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            } else if (master_ >= 0) {
+                read_terminal(1ms);
+            } else {
+                ::usleep(1000);
+            }
+        }
+        return status_;
+    }
+    bool modes_as_found() const {
+        termios now{};
+        ::tcgetattr(slave_, &now);
+        return same_modes(now, modes_at_start_);
+    }
+    pid_t pid() const { return pid_; }
+
+  private:
+    void close_master() {
+        if (master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    termios modes_at_start_{};
+    std::string output_;
+    std::optional<int> status_;
+};
+
+bool died_of(std::optional<int> status, int signal) {
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+}
+
+// Standard output a pipe that is full and never read: the program waits for
+// room in it at its first screen, and a termination must not wait with it.
+// The application file has not been written yet.
+TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(name_of(signal));
+        TempDir dir;
+        std::array<int, 2> output{};
+        ASSERT_EQ(::pipe2(output.data(), O_CLOEXEC), 0);
+        const int room = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
+        ASSERT_GT(room, 0);
+        BareSession app(dir, {}, output[1]);
+        const std::string filler(static_cast<std::size_t>(room), '-');
+        ASSERT_EQ(::write(output[1], filler.data(), filler.size()), room);
+        ASSERT_TRUE(app.takes_keys());
+        app.type(test::worked_example_answers);
+        ASSERT_TRUE(app.blocks_writing_output());
+        ::kill(app.pid(), signal);
+        EXPECT_TRUE(died_of(app.wait_status(5s), signal));
+        EXPECT_TRUE(app.modes_as_found());
+        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), "");
+        ::close(output[0]);
+        ::close(output[1]);
+    }
+}
+
+// The terminal hung up (its master closed) while the program waits for an
+// answer, and while an interpreter that ignores the hang-up runs.
+TEST(SignalEndings, AHangUpEndsTheProgramAtAnAnswerAndDuringACommand) {
+    for (const bool during_command : {false, true}) {
+        SCOPED_TRACE(during_command ? "during a command" : "at an answer");
+        TempDir dir;
+        BareSession app(dir, {{"COMSPEC", forever_script(dir, true)}});
+        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        if (during_command) {
+            app.type(test::worked_example_answers);
+            ASSERT_TRUE(app.wait_for_output("interpreter-started"));
+        }
+        app.hang_up();
+        EXPECT_TRUE(app.wait_status(5s).has_value());
+    }
+}
+
+// Ctrl-C pressed again and again from the break on: the program reads one
+// of them as the key under "Hit any key to return to system", and those that
+// come once the terminal's modes are back, as SIGINT, must not end it.
+class RepeatedCtrlC : public ::testing::TestWithParam<int> {};
+
+TEST_P(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
+    constexpr int runs = 25;
+    for (int run = 0; run < runs; ++run) {
+        TempDir dir;
+        BareSession app(dir, {});
+        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        app.type("\x03");
+        ASSERT_TRUE(app.wait_for_output(hit_any_key));
+        std::optional<int> status;
+        const auto deadline = Clock::now() + 10s;
+        while (!status && Clock::now() < deadline) {
+            app.type("\x03");
+            status = app.wait_status(1ms);
+        }
+        ASSERT_TRUE(status.has_value()) << "run " << run;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "run " << run << ": "
+            << (WIFSIGNALED(*status) ? "died of signal " + std::to_string(WTERMSIG(*status))
+                                     : "exit status " + std::to_string(WEXITSTATUS(*status)));
+        EXPECT_TRUE(app.modes_as_found()) << "run " << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EightBatches, RepeatedCtrlC, ::testing::Range(0, 8));
+
+} // namespace
+} // namespace mirl::e2e
