@@ -1,0 +1,555 @@
+// Bytes each screen of a whole scripted interview costs the terminal: sent by
+// the renderer, sent by ncurses drawing the same frames (newterm on a pipe),
+// and the least any drawing could send. Prints figures only.
+//
+// A screen runs from the Enter of one answer to the first key of the next,
+// so it holds every present in between; the typed keys are counted apart.
+// The least is a lower bound for any drawing that sends the cells it changes
+// in reading order, as the renderer and ncurses do: the glyph bytes of every
+// cell that must be drawn, at most one 3-byte erase for the changed blanks
+// of a line (or one ED for everything below a line, after which every glyph
+// there is drawn), the SGR of each change of pen from glyph to glyph (the
+// first pen free, blanks asking for none), the cheapest of CR, LF, BS, RI,
+// CUF, CUP (or autowrap) between runs of drawn cells, a line feed for a
+// scroll, and the cursor's visibility and shape where they change.
+#include "platform/terminal/colour_mode.hpp"
+#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/video_frame.hpp"
+#include "scripted_interview.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#ifdef MIRL_SANITIZED
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <curses.h>
+
+namespace {
+
+using namespace mirl;
+using namespace mirl::platform;
+
+// Every present of the interview in order, each counted for the screen it
+// belongs to; the last screen is the typed keys.
+struct Interview {
+    std::vector<std::string> screens;
+    struct Present {
+        VideoFrame frame;
+        std::size_t screen;
+    };
+    std::vector<Present> presents;
+    std::size_t typing() const { return screens.size() - 1; }
+};
+
+constexpr std::size_t typed_key = static_cast<std::size_t>(-1);
+
+class Recorder : public Display {
+  public:
+    Interview interview;
+    bool after_enter = true;
+
+    bool reset() override { return true; }
+    void present(const VideoFrame& frame) override {
+        interview.presents.push_back({frame, after_enter ? interview.screens.size() : typed_key});
+    }
+    void beep() override {}
+    void repaint() override {}
+    void write_plain(std::string_view) override {}
+    void release() override {}
+};
+
+// What the line of the cursor says up to the cursor: the prompt.
+std::string prompt_of(const VideoFrame& frame) {
+    std::string text;
+    const auto& line = frame.cells[static_cast<std::size_t>(frame.cursor_row - 1)];
+    for (int column = 1; column < frame.cursor_column && column <= frame_columns; ++column) {
+        text += static_cast<char>(line[static_cast<std::size_t>(column - 1)].character);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    return text.substr(0, 34);
+}
+
+Interview record_interview() {
+    Recorder recorder;
+    Interview& interview = recorder.interview;
+    const std::size_t first_cycle = std::size(test::worked_example_cycle) + 2;
+    test::run_whole_interview(recorder, [&](bool first_of_answer, bool enter) {
+        if (first_of_answer) {
+            const std::string prefix = interview.screens.size() >= first_cycle ? "2: " : "";
+            interview.screens.push_back(prefix + prompt_of(interview.presents.back().frame));
+        }
+        recorder.after_enter = enter;
+    });
+    interview.screens.push_back("closing screen");
+    interview.screens.push_back("typed keys");
+    for (Interview::Present& present : interview.presents) {
+        present.screen = std::min(present.screen, interview.typing());
+    }
+    return interview;
+}
+
+// ---------------------------------------------------------------- the program
+
+struct ProgramFigures {
+    std::vector<std::size_t> bytes; // per screen
+    std::size_t first_repaint = 0;  // the first screen drawn again in full
+    std::size_t last_repaint = 0;   // the closing screen
+    std::size_t most_typed = 0;     // the largest present of a typed key
+};
+
+ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile) {
+    ProgramFigures figures;
+    figures.bytes.assign(interview.screens.size(), 0);
+    TerminalRenderer renderer(profile);
+    std::string out;
+    renderer.reset(out);
+    figures.bytes.front() = out.size();
+    for (const Interview::Present& present : interview.presents) {
+        out.clear();
+        renderer.present(present.frame, out);
+        figures.bytes[present.screen] += out.size();
+        if (present.screen == interview.typing()) {
+            figures.most_typed = std::max(figures.most_typed, out.size());
+        } else if (present.screen == 0) {
+            TerminalRenderer resized = renderer;
+            std::string again;
+            resized.repaint(again);
+            figures.first_repaint = again.size();
+        }
+    }
+    out.clear();
+    renderer.repaint(out);
+    figures.last_repaint = out.size();
+    return figures;
+}
+
+// ------------------------------------------------------------------ ncurses
+
+enum class Colours { ansi16, palette256, direct };
+
+int ncurses_colour(Colours colours, int pc) {
+    switch (colours) {
+    case Colours::ansi16:
+        return ansi_colour(pc & 7) + (pc & 8);
+    case Colours::palette256:
+        return palette256_index(pc);
+    case Colours::direct: {
+        const Rgb c = pc_palette(pc);
+        return c.red << 16 | c.green << 8 | c.blue;
+    }
+    }
+    return 0;
+}
+
+void draw_with_ncurses(const VideoFrame& frame) {
+    for (int row = 0; row < frame_lines; ++row) {
+        for (int column = 0; column < frame_columns; ++column) {
+            const ScreenCell& cell =
+                frame.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const wchar_t glyph[] = {static_cast<wchar_t>(cp437_glyph(cell.character)), 0};
+            cchar_t c;
+            setcchar(&c, glyph, A_NORMAL, static_cast<short>((cell.attribute & 0x7F) + 1), nullptr);
+            mvwadd_wch(stdscr, row, column, &c);
+        }
+    }
+    curs_set(frame.cursor_visible ? 1 : 0);
+    wmove(stdscr, frame.cursor_row - 1, frame.cursor_column - 1);
+    wrefresh(stdscr);
+}
+
+// xterm-256color without bce, compiled into `directory` for TERMINFO.
+void compile_terminal_without_bce(const std::string& directory) {
+    const std::string source = directory + "/nobce.src";
+    FILE* file = std::fopen(source.c_str(), "w");
+    std::fputs("xterm-256color-nobce|xterm-256color without bce,\n\tbce@, use=xterm-256color,\n",
+               file);
+    std::fclose(file);
+    const std::string command = "tic -x -o " + directory + ' ' + source;
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "tic could not compile %s\n", source.c_str());
+        std::exit(1);
+    }
+}
+
+std::size_t drain(int fd) {
+    std::size_t total = 0;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+std::vector<std::size_t> ncurses_bytes(const Interview& interview, const char* term,
+                                       Colours colours) {
+#ifdef MIRL_SANITIZED
+    // ncurses keeps some of what it allocates to the end of the process.
+    __lsan_disable();
+#endif
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipe_ends[1], F_SETPIPE_SZ, 1 << 20);
+    FILE* output = ::fdopen(pipe_ends[1], "w");
+    FILE* input = std::fopen("/dev/null", "r");
+    SCREEN* screen = newterm(term, output, input);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "ncurses knows no terminal %s\n", term);
+        std::exit(1);
+    }
+    start_color();
+    // Else ncurses takes the terminal's own colours for light grey on black
+    // and erases black in them.
+    use_default_colors();
+    idlok(stdscr, TRUE);
+    for (int attribute = 0; attribute < 128; ++attribute) {
+        init_extended_pair(attribute + 1, ncurses_colour(colours, attribute & 15),
+                           ncurses_colour(colours, attribute >> 4));
+    }
+    // Its setup and first clear, which are not counted.
+    wrefresh(stdscr);
+    std::fflush(output);
+    drain(pipe_ends[0]);
+    std::vector<std::size_t> bytes(interview.screens.size(), 0);
+    for (const Interview::Present& present : interview.presents) {
+        draw_with_ncurses(present.frame);
+        std::fflush(output);
+        bytes[present.screen] += drain(pipe_ends[0]);
+    }
+    endwin();
+    delscreen(screen);
+    std::fclose(output);
+    std::fclose(input);
+    ::close(pipe_ends[0]);
+#ifdef MIRL_SANITIZED
+    __lsan_enable();
+#endif
+    return bytes;
+}
+
+// -------------------------------------------------------------- lower bound
+
+struct Where {
+    int row = 0; // 0: unknown
+    int column = 0;
+};
+
+int move_cost(Where from, Where to) {
+    if (from.row == 0) {
+        return 3; // CSI H
+    }
+    if (from.row == to.row) {
+        return to.column == from.column  ? 0
+               : to.column > from.column ? std::min(to.column - from.column, 3)
+                                         : 1;
+    }
+    if (from.column == frame_columns + 1 && to.row == from.row + 1 && to.column == 1) {
+        return 0; // autowrap
+    }
+    if (to.row > from.row) {
+        return to.column == from.column ? 1 : 2;
+    }
+    return to.column == from.column ? 2 : 3;
+}
+
+class LeastBytes {
+  public:
+    LeastBytes(TerminalProfile profile) : profile_(profile) {
+        for (int from = 0; from < 128; ++from) {
+            for (int to = 0; to < 128; ++to) {
+                std::string out;
+                append_pen_change(out, profile.colours, from, to);
+                pen_cost_[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)] =
+                    static_cast<int>(out.size());
+            }
+        }
+    }
+
+    // From what the terminal shows (nothing known for the first frame) to `frame`.
+    int operator()(const std::optional<VideoFrame>& before, const VideoFrame& frame) const {
+        using Shown = std::array<std::array<std::optional<ScreenCell>, frame_columns>, frame_lines>;
+        Shown shown{};
+        if (before) {
+            for (int row = 0; row < frame_lines; ++row) {
+                for (int column = 0; column < frame_columns; ++column) {
+                    shown[row][column] = before->cells[row][column];
+                }
+            }
+        }
+        int least = drawing(shown, before, frame);
+        const ScrollHint& hint = frame.scroll;
+        if (before && hint.count > 0) {
+            Shown moved = shown;
+            for (int row = hint.top; row <= hint.bottom; ++row) {
+                const int from = row + hint.count;
+                for (int column = 0; column < frame_columns; ++column) {
+                    const ScreenCell& now = frame.cells[row - 1][column];
+                    moved[row - 1][column] = from <= hint.bottom    ? shown[from - 1][column]
+                                             : now.character == ' ' ? std::optional(now)
+                                                                    : std::nullopt;
+                }
+            }
+            least = std::min(least, 1 + drawing(moved, before, frame));
+        }
+        return least + cursor_cost(before, frame);
+    }
+
+  private:
+    struct Line {
+        int bytes = 0; // glyphs, erases, moves and pen changes inside the line
+        std::optional<Where> first;
+        std::optional<Where> end; // just after the last drawn cell
+        std::optional<int> first_pen;
+        std::optional<int> last_pen;
+    };
+
+    int pen_change(int from, int to) const {
+        return pen_cost_[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
+    }
+
+    bool can_erase() const {
+        return profile_.background_colour_erase || profile_.colours == ColourMode::none;
+    }
+
+    bool same(const std::optional<ScreenCell>& shown, const ScreenCell& cell) const {
+        if (!shown) {
+            return false;
+        }
+        const int have = pen_for(profile_.colours, shown->attribute);
+        const int want = pen_for(profile_.colours, cell.attribute);
+        if (shown->character == ' ' && cell.character == ' ') {
+            return (have < 0 ? have : have >> 4) == (want < 0 ? want : want >> 4);
+        }
+        return shown->character == cell.character && have == want;
+    }
+
+    // One line: over what it shows, or over an erased line when `erased`.
+    Line line(const std::array<std::optional<ScreenCell>, frame_columns>& shown,
+              const std::array<ScreenCell, frame_columns>& cells, int row, bool erased) const {
+        Line result;
+        int blanks = 0;
+        for (int column = 1; column <= frame_columns; ++column) {
+            const ScreenCell& cell = cells[column - 1];
+            const bool blank = cell.character == ' ';
+            const bool draw = erased ? !blank : !same(shown[column - 1], cell);
+            if (!draw) {
+                continue;
+            }
+            if (blank && can_erase()) {
+                ++blanks;
+                continue;
+            }
+            const Where at{row, column};
+            if (result.end) {
+                result.bytes += move_cost(*result.end, at);
+            } else {
+                result.first = at;
+            }
+            std::string glyph;
+            append_glyph(glyph, profile_.glyphs, cell.character);
+            result.bytes += static_cast<int>(glyph.size());
+            result.end = Where{row, column + 1};
+            // A blank asks only for a background: counted as no change.
+            const int pen = pen_for(profile_.colours, cell.attribute);
+            if (pen >= 0 && !blank) {
+                if (result.last_pen && *result.last_pen != pen) {
+                    result.bytes += pen_change(*result.last_pen, pen);
+                }
+                result.first_pen = result.first_pen.value_or(pen);
+                result.last_pen = pen;
+            }
+        }
+        result.bytes += std::min(blanks, 3);
+        return result;
+    }
+
+    int drawing(const auto& shown, const std::optional<VideoFrame>& before,
+                const VideoFrame& frame) const {
+        std::array<Line, frame_lines> kept;
+        std::array<Line, frame_lines> erased;
+        for (int row = 1; row <= frame_lines; ++row) {
+            kept[row - 1] = line(shown[row - 1], frame.cells[row - 1], row, false);
+            erased[row - 1] = line(shown[row - 1], frame.cells[row - 1], row, true);
+        }
+        const Where start = before ? Where{before->cursor_row, before->cursor_column} : Where{};
+        int least = total(kept, erased, frame_lines + 1, start, frame);
+        if (can_erase()) {
+            for (int from = 1; from <= frame_lines; ++from) {
+                least = std::min(least, 3 + total(kept, erased, from, start, frame));
+            }
+        }
+        return least;
+    }
+
+    int total(const std::array<Line, frame_lines>& kept,
+              const std::array<Line, frame_lines>& erased, int erase_from, Where start,
+              const VideoFrame& frame) const {
+        int bytes = 0;
+        Where at = start;
+        // The first pen is taken to be the terminal's already.
+        std::optional<int> pen;
+        for (int row = 1; row <= frame_lines; ++row) {
+            const Line& l = row < erase_from ? kept[row - 1] : erased[row - 1];
+            bytes += l.bytes;
+            if (l.first) {
+                bytes += move_cost(at, *l.first);
+                at = *l.end;
+            }
+            if (l.first_pen) {
+                bytes += pen && *pen != *l.first_pen ? pen_change(*pen, *l.first_pen) : 0;
+                pen = l.last_pen;
+            }
+        }
+        return bytes + move_cost(at, {frame.cursor_row, frame.cursor_column});
+    }
+
+    static int cursor_cost(const std::optional<VideoFrame>& before, const VideoFrame& frame) {
+        constexpr int visibility = 6; // CSI ? 25 l, CSI ? 25 h
+        constexpr int shape = 5;      // CSI 4 SP q
+        if (!before) {
+            return frame.cursor_visible ? visibility + shape : visibility;
+        }
+        int bytes = before->cursor_visible != frame.cursor_visible ? visibility : 0;
+        if (frame.cursor_visible && before->cursor_shape != frame.cursor_shape) {
+            bytes += shape;
+        }
+        return bytes;
+    }
+
+    TerminalProfile profile_;
+    std::array<std::array<int, 128>, 128> pen_cost_{};
+};
+
+std::vector<std::size_t> least_bytes(const Interview& interview, TerminalProfile profile) {
+    const LeastBytes least(profile);
+    std::vector<std::size_t> bytes(interview.screens.size(), 0);
+    std::optional<VideoFrame> before;
+    for (const Interview::Present& present : interview.presents) {
+        bytes[present.screen] += static_cast<std::size_t>(least(before, present.frame));
+        before = present.frame;
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main() {
+    char directory[] = "/tmp/mirl-screen-bench-XXXXXX";
+    if (::mkdtemp(directory) == nullptr || ::chdir(directory) != 0) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const Interview interview = record_interview();
+    std::remove("MIRL_APP.TXT");
+    // ncurses draws on a terminal of the picture's size, also the one
+    // without bce, which is compiled here.
+    ::setenv("LINES", "25", 1);
+    ::setenv("COLUMNS", "80", 1);
+    compile_terminal_without_bce(directory);
+    ::setenv("TERMINFO_DIRS", (std::string(directory) + ":").c_str(), 1);
+
+    struct Mode {
+        const char* name;
+        TerminalProfile profile;
+        const char* term;
+        Colours colours;
+    };
+    const Mode modes[] = {
+        {"16 colours",
+         {ColourMode::ansi16, GlyphMode::utf8, false, true},
+         "xterm-256color",
+         Colours::ansi16},
+        {"256 colours",
+         {ColourMode::palette256, GlyphMode::utf8, false, true},
+         "xterm-256color",
+         Colours::palette256},
+        {"truecolor",
+         {ColourMode::truecolor, GlyphMode::utf8, false, true},
+         "xterm-direct",
+         Colours::direct},
+        {"16, no bce",
+         {ColourMode::ansi16, GlyphMode::utf8, false, false},
+         "xterm-256color-nobce",
+         Colours::ansi16},
+    };
+    struct Column {
+        ProgramFigures figures;
+        std::vector<std::size_t> program, ncurses, least;
+    };
+    std::vector<Column> columns;
+    for (const Mode& mode : modes) {
+        Column column;
+        column.figures = program_bytes(interview, mode.profile);
+        column.program = column.figures.bytes;
+        column.ncurses = ncurses_bytes(interview, mode.term, mode.colours);
+        column.least = least_bytes(interview, mode.profile);
+        columns.push_back(column);
+    }
+    std::system(("rm -r " + std::string(directory)).c_str());
+
+    std::printf("Bytes per screen of the whole interview: program / ncurses / least\n");
+    std::printf("%-38s", "");
+    for (const Mode& mode : modes) {
+        std::printf(" %22s", mode.name);
+    }
+    std::printf("\n");
+    std::vector<std::array<std::size_t, 3>> totals(columns.size());
+    std::vector<int> over_ncurses(columns.size());
+    for (std::size_t s = 0; s < interview.screens.size(); ++s) {
+        std::printf("%-38s", interview.screens[s].c_str());
+        for (std::size_t m = 0; m < columns.size(); ++m) {
+            const Column& c = columns[m];
+            std::printf(" %7zu %7zu %6zu", c.program[s], c.ncurses[s], c.least[s]);
+            totals[m][0] += c.program[s];
+            totals[m][1] += c.ncurses[s];
+            totals[m][2] += c.least[s];
+            over_ncurses[m] += c.program[s] >= c.ncurses[s] ? 1 : 0;
+        }
+        std::printf("\n");
+    }
+    std::printf("%-38s", "whole interview");
+    for (const auto& t : totals) {
+        std::printf(" %7zu %7zu %6zu", t[0], t[1], t[2]);
+    }
+    std::printf("\n%-38s", "program / least");
+    for (const auto& t : totals) {
+        std::printf(" %22.3f", static_cast<double>(t[0]) / static_cast<double>(t[2]));
+    }
+    std::printf("\n%-38s", "screens not below ncurses");
+    for (const int n : over_ncurses) {
+        std::printf(" %22d", n);
+    }
+    std::printf("\n%-38s", "first screen (reset included)");
+    for (const Column& c : columns) {
+        std::printf(" %22zu", c.program.front());
+    }
+    std::printf("\n%-38s", "first screen repainted");
+    for (const Column& c : columns) {
+        std::printf(" %22zu", c.figures.first_repaint);
+    }
+    std::printf("\n%-38s", "closing screen repainted");
+    for (const Column& c : columns) {
+        std::printf(" %22zu", c.figures.last_repaint);
+    }
+    std::printf("\n%-38s", "most bytes for one typed key");
+    for (const Column& c : columns) {
+        std::printf(" %22zu", c.figures.most_typed);
+    }
+    const auto typed =
+        std::count_if(interview.presents.begin(), interview.presents.end(),
+                      [&](const Interview::Present& p) { return p.screen == interview.typing(); });
+    std::printf("\n(%td keys typed by hand, each appended at the end of its answer)\n", typed);
+    return 0;
+}

@@ -1,0 +1,138 @@
+// The whole interview as a user types it at the terminal, run in this process
+// through the real console and driver onto a display of the caller's: the
+// worked example, rejected at the review, a second cycle, accepted, and the
+// closing screen. MIRL_APP.TXT is written in the current directory, and
+// shown and deleted by the built-in interpreter.
+#pragma once
+
+#include "appfile/app_file.hpp"
+#include "console/console.hpp"
+#include "console/end_sequence.hpp"
+#include "interview/driver.hpp"
+#include "platform/keys/key_source.hpp"
+#include "platform/processes/builtin_interpreter.hpp"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirl::test {
+
+// The answers of one cycle of the worked example, each ended by Enter:
+// system 9, the second software page and "????" with its description, open
+// 24 hours, UART 3, modem 11, two or three lines, two comments.
+inline constexpr std::string_view worked_example_cycle[] = {"Harbor Light BBS",
+                                                            "312",
+                                                            "555",
+                                                            "0147",
+                                                            "Sam Example",
+                                                            "9",
+                                                            "!!!!",
+                                                            "????",
+                                                            "Home-grown door system",
+                                                            "y",
+                                                            "3",
+                                                            "11",
+                                                            "y",
+                                                            "1",
+                                                            "Adult section: none",
+                                                            "Two message networks carried",
+                                                            "",
+                                                            "",
+                                                            ""};
+
+// Every answer of the whole interview.
+inline std::vector<std::string_view> whole_interview_answers() {
+    std::vector<std::string_view> answers;
+    for (const std::string_view last : {"n", "y"}) {
+        for (const std::string_view answer : worked_example_cycle) {
+            answers.push_back(answer);
+        }
+        // The review: "n" deletes the file and another application is
+        // started; "y" leads to the closing screen.
+        answers.push_back(last);
+        if (last == "n") {
+            answers.push_back("y");
+        }
+    }
+    return answers;
+}
+
+// Keys typed one at a time, as by hand: none is waiting when the editor
+// looks ahead. `on_key` runs as each key is taken: the first key of an
+// answer is taken while the screen shows its prompt, and the last is Enter.
+class HandTypist : public platform::KeySource {
+  public:
+    explicit HandTypist(const std::vector<std::string_view>& answers) {
+        for (const std::string_view answer : answers) {
+            starts_.push_back(keys_.size());
+            for (const char c : answer) {
+                keys_.push_back(platform::typed(static_cast<std::uint8_t>(c)));
+            }
+            keys_.push_back(platform::typed('\r'));
+        }
+    }
+    std::function<void(bool first_of_answer, bool enter)> on_key;
+
+    std::optional<platform::Key> read_key() override {
+        if (next_ == keys_.size()) {
+            return std::nullopt;
+        }
+        const bool first = !starts_.empty() && starts_.front() == next_;
+        if (first) {
+            starts_.pop_front();
+        }
+        const platform::Key key = keys_[next_++];
+        if (on_key) {
+            on_key(first, key == platform::typed('\r'));
+        }
+        return key;
+    }
+    std::optional<platform::Key> peek_key() override { return std::nullopt; }
+    void wait_for_new_key(std::chrono::milliseconds) override {}
+    void discard_type_ahead() override {}
+
+  private:
+    std::vector<platform::Key> keys_;
+    std::deque<std::size_t> starts_;
+    std::size_t next_ = 0;
+};
+
+class BuiltinInterpreter : public platform::ProcessRunner {
+  public:
+    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
+                              const platform::OutputSink& output) override {
+        return run_default(arguments, output);
+    }
+    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
+                                      const platform::OutputSink& output) override {
+        platform::run_builtin_interpreter(arguments, output);
+        return platform::SpawnResult::started;
+    }
+};
+
+// Runs the whole interview onto `display`, `on_key` called as each key is
+// taken; returns the ending's exit status.
+inline int run_whole_interview(platform::Display& display,
+                               std::function<void(bool first_of_answer, bool enter)> on_key) {
+    HandTypist keys(whole_interview_answers());
+    keys.on_key = std::move(on_key);
+    BuiltinInterpreter processes;
+    AppFile app_file;
+    Console console{TextScreen{}, display, keys, processes};
+    console.console_is_terminal = true;
+    console.open_files = &app_file;
+    Ending ending;
+    try {
+        run_interview(console, app_file);
+    } catch (const ProgramEnding& end) {
+        ending = Ending{end.kind};
+    } catch (const RunTimeError& error) {
+        ending = Ending{EndingKind::fatal, error};
+    }
+    return run_end_sequence(console, ending);
+}
+
+} // namespace mirl::test
