@@ -1,8 +1,11 @@
 #include "console/text_screen.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
+#include "scripted_interview.hpp"
+#include "temp_dir.hpp"
 #include "virtual_terminal.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <regex>
@@ -55,13 +58,14 @@ struct Rig {
     std::string sent;
 };
 
-// Every cell of the 80x25 picture and the cursor as the model has them.
-::testing::AssertionResult shows_model(const Rig& rig) {
-    const bool coloured = rig.profile.colours != ColourMode::none;
+// Every cell of the 80x25 picture and the cursor as `frame` has them.
+::testing::AssertionResult shows_frame(TerminalProfile profile, const VirtualTerminal& terminal,
+                                       const platform::VideoFrame& frame) {
+    const bool coloured = profile.colours != ColourMode::none;
     for (int row = 1; row <= TextScreen::screen_lines; ++row) {
         for (int column = 1; column <= TextScreen::screen_width; ++column) {
-            const ScreenCell want = rig.screen.at(row, column);
-            const e2e::TerminalCell got = rig.terminal.cell(row, column);
+            const ScreenCell want = frame.cells[row - 1][column - 1];
+            const e2e::TerminalCell got = terminal.cell(row, column);
             const char32_t glyph = platform::cp437_glyph(want.character);
             const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
             const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
@@ -73,12 +77,11 @@ struct Rig {
                        << static_cast<int>(got.character) << std::dec << " " << got.fg << " on "
                        << got.bg << ", the model has U+" << std::hex << static_cast<int>(glyph)
                        << std::dec << " " << fg << " on " << bg << "\n"
-                       << rig.terminal.screen_text();
+                       << terminal.screen_text();
             }
         }
     }
-    const e2e::CursorState cursor = rig.terminal.cursor();
-    const platform::VideoFrame frame = rig.screen.frame();
+    const e2e::CursorState cursor = terminal.cursor();
     if (cursor.row != frame.cursor_row || cursor.column != frame.cursor_column ||
         cursor.visible != frame.cursor_visible) {
         return ::testing::AssertionFailure()
@@ -86,7 +89,7 @@ struct Rig {
                << (cursor.visible ? " shown" : " hidden") << ", the model has " << frame.cursor_row
                << ',' << frame.cursor_column << (frame.cursor_visible ? " shown" : " hidden");
     }
-    if (frame.cursor_visible && !rig.profile.linux_cursor) {
+    if (frame.cursor_visible && !profile.linux_cursor) {
         const int shape = frame.cursor_shape == platform::CursorShape::underline
                               ? VTERM_PROP_CURSORSHAPE_UNDERLINE
                               : VTERM_PROP_CURSORSHAPE_BLOCK;
@@ -95,6 +98,11 @@ struct Rig {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// Every cell of the 80x25 picture and the cursor as the model has them.
+::testing::AssertionResult shows_model(const Rig& rig) {
+    return shows_frame(rig.profile, rig.terminal, rig.screen.frame());
 }
 
 int count_of(const std::string& text, const std::string& what) {
@@ -488,6 +496,72 @@ TEST(TerminalRenderer, RepaintAfterAResizeShowsThePictureAgain) {
         EXPECT_TRUE(shows_model(rig));
         EXPECT_GT(sent.size(), first / 2);
     }
+}
+
+// Draws through the renderer onto an in-memory terminal, and checks after
+// every present that the terminal shows the frame.
+class CheckedTerminal : public platform::Display {
+  public:
+    explicit CheckedTerminal(TerminalProfile profile)
+        : profile(profile), renderer(profile), terminal(80, 25, profile.glyphs == GlyphMode::utf8) {
+    }
+
+    bool reset() override {
+        draw([&](std::string& out) { renderer.reset(out); });
+        return true;
+    }
+    void present(const platform::VideoFrame& frame) override {
+        last = frame;
+        draw([&](std::string& out) { renderer.present(frame, out); });
+        ++presents;
+        if (failure.empty()) {
+            if (const auto shown = shows_frame(profile, terminal, frame); !shown) {
+                failure = "present " + std::to_string(presents) + ": " + shown.message();
+            }
+        }
+    }
+    void beep() override {}
+    void repaint() override {
+        draw([&](std::string& out) { renderer.repaint(out); });
+    }
+    void write_plain(std::string_view) override {}
+    void release() override {}
+
+    TerminalProfile profile;
+    platform::TerminalRenderer renderer;
+    VirtualTerminal terminal;
+    platform::VideoFrame last;
+    int presents = 0;
+    std::string failure;
+
+  private:
+    template <typename Drawing>
+    void draw(Drawing drawing) {
+        std::string out;
+        drawing(out);
+        terminal.feed(out);
+    }
+};
+
+TEST(TerminalRenderer, ShowsEveryFrameOfAWholeInterview) {
+    const e2e::TempDir dir;
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const TerminalProfile profile :
+         {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour}) {
+        SCOPED_TRACE(static_cast<int>(profile.colours));
+        CheckedTerminal checked(profile);
+        EXPECT_EQ(test::run_whole_interview(checked, nullptr), 0);
+        EXPECT_GT(checked.presents, 250);
+        EXPECT_EQ(checked.failure, "");
+        // A window made smaller loses what lay beyond; the repaint after it
+        // grew again brings the picture back.
+        checked.terminal.resize(60, 20);
+        checked.terminal.resize(80, 25);
+        checked.repaint();
+        EXPECT_TRUE(shows_frame(profile, checked.terminal, checked.last));
+    }
+    std::filesystem::current_path(home);
 }
 
 } // namespace
