@@ -1,4 +1,5 @@
 #include "console/text_screen.hpp"
+#include "frame_check.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
 #include "scripted_interview.hpp"
@@ -58,46 +59,12 @@ struct Rig {
     std::string sent;
 };
 
-// Every cell of the 80x25 picture and the cursor as `frame` has them.
+// Every cell of the picture and the cursor as `frame` has them.
 ::testing::AssertionResult shows_frame(TerminalProfile profile, const VirtualTerminal& terminal,
                                        const platform::VideoFrame& frame) {
-    const bool coloured = profile.colours != ColourMode::none;
-    for (int row = 1; row <= TextScreen::screen_lines; ++row) {
-        for (int column = 1; column <= TextScreen::screen_width; ++column) {
-            const ScreenCell want = frame.cells[row - 1][column - 1];
-            const e2e::TerminalCell got = terminal.cell(row, column);
-            const char32_t glyph = platform::cp437_glyph(want.character);
-            const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
-            const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
-            // A blank shows its background only.
-            const bool fg_seen = want.character != ' ';
-            if (got.character != glyph || (fg_seen && got.fg != fg) || got.bg != bg) {
-                return ::testing::AssertionFailure()
-                       << "cell " << row << ',' << column << " shows U+" << std::hex
-                       << static_cast<int>(got.character) << std::dec << " " << got.fg << " on "
-                       << got.bg << ", the model has U+" << std::hex << static_cast<int>(glyph)
-                       << std::dec << " " << fg << " on " << bg << "\n"
-                       << terminal.screen_text();
-            }
-        }
-    }
-    const e2e::CursorState cursor = terminal.cursor();
-    if (cursor.row != frame.cursor_row || cursor.column != frame.cursor_column ||
-        cursor.visible != frame.cursor_visible) {
-        return ::testing::AssertionFailure()
-               << "cursor at " << cursor.row << ',' << cursor.column
-               << (cursor.visible ? " shown" : " hidden") << ", the model has " << frame.cursor_row
-               << ',' << frame.cursor_column << (frame.cursor_visible ? " shown" : " hidden");
-    }
-    if (frame.cursor_visible && !profile.linux_cursor) {
-        const int shape = frame.cursor_shape == platform::CursorShape::underline
-                              ? VTERM_PROP_CURSORSHAPE_UNDERLINE
-                              : VTERM_PROP_CURSORSHAPE_BLOCK;
-        if (cursor.shape != shape) {
-            return ::testing::AssertionFailure() << "cursor shape " << cursor.shape;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return test::shows_frame(
+        terminal, frame,
+        {.colours = profile.colours != ColourMode::none, .cursor_shape = !profile.linux_cursor});
 }
 
 // Every cell of the 80x25 picture and the cursor as the model has them.
