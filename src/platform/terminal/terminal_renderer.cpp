@@ -142,6 +142,7 @@ void TerminalRenderer::clear(std::string& out) {
     for (auto& line : shown_) {
         line.fill(std::nullopt);
     }
+    synced_ = false;
     pen_ = default_pen;
     margins_ = {1, lines_};
     cursor_.reset();
@@ -167,10 +168,15 @@ void TerminalRenderer::draw(const VideoFrame& frame, std::string& out) {
     out += best_bytes;
     last_ = frame;
     last_.scroll = {};
+    synced_ = true;
 }
 
 std::vector<TerminalRenderer::Plan> TerminalRenderer::plans(const VideoFrame& frame) const {
     std::vector<Plan> plans{Plan{}};
+    // The picture the terminal already shows: at most the cursor changes.
+    if (synced_ && frame.cells == last_.cells && frame.scroll.count == 0) {
+        return plans;
+    }
     if (can_scroll(frame.scroll)) {
         plans.push_back({.scroll = true});
     }

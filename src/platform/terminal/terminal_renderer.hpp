@@ -94,6 +94,8 @@ class TerminalRenderer {
     std::optional<bool> cursor_visible_;
     std::optional<CursorShape> cursor_shape_;
     VideoFrame last_;
+    // The shadow shows last_ (false after a clear, until the next drawing).
+    bool synced_ = false;
     // While a frame is drawn: whether a cell changed yet, where the cursor
     // stands after the last change, and whether it moved elsewhere since.
     bool changed_ = false;
