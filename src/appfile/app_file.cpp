@@ -5,15 +5,33 @@
 #include "console/run_time_error.hpp"
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace mirl {
+
+namespace {
+
+// "MIRL_APP.TXT in /home/sysop could not be created: Permission denied".
+std::string file_context(std::string_view what, int os_error) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    std::string where = std::string(app_file_name);
+    if (!folder.empty()) {
+        where += " in " + folder.string();
+    }
+    return where + " could not be " + std::string(what) + ": " + std::strerror(os_error);
+}
+
+} // namespace
 
 AppFile::~AppFile() = default;
 
 void AppFile::create_app_file() {
     close_open_files();
     if (const int error = file_.open_emptied(app_file_name); error != 0) {
-        raise_run_time_error(create_error_number(error));
+        raise_run_time_error(create_error_number(error), file_context("created", error));
     }
 }
 
@@ -33,10 +51,10 @@ void AppFile::write_app_file(const ApplicationAnswers& answers) {
             // Kept as far as it got; the end of the program leaves it alone.
             file_.close();
         }
-        raise_run_time_error(number);
+        raise_run_time_error(number, file_context("written", error));
     }
     if (const int close_error = file_.close(); close_error != 0) {
-        raise_run_time_error(write_error_number(close_error));
+        raise_run_time_error(write_error_number(close_error), file_context("closed", close_error));
     }
 }
 
@@ -45,7 +63,7 @@ void AppFile::close_open_files() {
         return;
     }
     if (const int error = file_.close(); error != 0) {
-        raise_run_time_error(write_error_number(error));
+        raise_run_time_error(write_error_number(error), file_context("closed", error));
     }
 }
 

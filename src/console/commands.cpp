@@ -3,6 +3,7 @@
 #include "console/run_time_error.hpp"
 #include "console/system_output.hpp"
 
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -55,12 +56,15 @@ void run_command(Console& console, std::string_view command_line) {
     }
     screen.cursor_visible = false;
 
-    if (result == platform::SpawnResult::out_of_memory) {
-        raise_run_time_error(7);
+    if (result == platform::SpawnResult::started) {
+        return;
     }
-    if (result == platform::SpawnResult::failed) {
-        raise_run_time_error(5);
-    }
+    // Only a named interpreter can fail to start; the built-in one always runs.
+    const int reason = console.processes.start_error();
+    const std::string context = "the command interpreter COMSPEC=" + interpreter.value_or("") +
+                                " could not be started" +
+                                (reason != 0 ? ": " + std::string(std::strerror(reason)) : "");
+    raise_run_time_error(result == platform::SpawnResult::out_of_memory ? 7 : 5, context);
 }
 
 } // namespace mirl

@@ -2,6 +2,11 @@
 
 #include "console/run_time_error.hpp"
 #include "console/system_output.hpp"
+#include "platform/streams/fd_writer.hpp"
+#include "platform/streams/standard_streams.hpp"
+#include "platform/terminal/plain_text.hpp"
+
+#include <unistd.h>
 
 namespace mirl {
 
@@ -19,6 +24,28 @@ std::string hex4(unsigned value) {
     return text;
 }
 
+// The cause of a run-time error in plain words, one line on standard error
+// before the report. Where standard error is the terminal the picture is
+// drawn on, the line goes through the screen, as the PC's standard error
+// went to its console: the picture stays as the model says.
+void write_error_context(Console& console, const RunTimeError& error) {
+    if (error.context.empty()) {
+        return;
+    }
+    const std::string line = "mirlapp: " + error.context;
+    if (console.display_taken && platform::standard_error_is_output_terminal()) {
+        write_system_output(console, "\r\n" + line);
+        return;
+    }
+    platform::write_all(STDERR_FILENO, platform::printable(line, "") +
+                                           std::string(platform::line_end(STDERR_FILENO)));
+}
+
+void report_fatal_error(Console& console, const RunTimeError& error) {
+    write_error_context(console, error);
+    write_system_output(console, fatal_error_report(error));
+}
+
 // The application file goes first. A failure there is reported at once and
 // makes the ending fatal; the file it failed on is already dropped.
 void close_files(Console& console, Ending& ending) {
@@ -28,7 +55,7 @@ void close_files(Console& console, Ending& ending) {
     try {
         console.open_files->close_open_files();
     } catch (const RunTimeError& error) {
-        write_system_output(console, fatal_error_report(error));
+        report_fatal_error(console, error);
         if (ending.kind != EndingKind::fatal) {
             ending = Ending{EndingKind::fatal, error};
         }
@@ -94,7 +121,7 @@ int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds 
         console.keys.discard_type_ahead();
         write_system_output(console, "*Break*");
     } else if (ending.kind == EndingKind::fatal) {
-        write_system_output(console, fatal_error_report(ending.error));
+        report_fatal_error(console, ending.error);
     }
     close_files(console, ending);
     const bool waits = ending.kind == EndingKind::fatal || ending.kind == EndingKind::brk;

@@ -1,6 +1,7 @@
 #include "console/run_time_error.hpp"
 
 #include <array>
+#include <string>
 #include <utility>
 
 // Set by the linker at the first byte of the program image.
@@ -29,10 +30,10 @@ constexpr std::array<std::pair<int, std::string_view>, 14> error_texts{{
 
 } // namespace
 
-[[noreturn]] [[gnu::noinline]] void raise_run_time_error(int number) {
+[[noreturn]] [[gnu::noinline]] void raise_run_time_error(int number, std::string context) {
     const auto site = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
     const auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
-    throw RunTimeError{number, static_cast<std::uint32_t>(site - base)};
+    throw RunTimeError{number, static_cast<std::uint32_t>(site - base), std::move(context)};
 }
 
 std::string_view error_text(int number) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace mirl {
@@ -10,11 +11,14 @@ namespace mirl {
 struct RunTimeError {
     int number;                 // 1..255
     std::uint32_t code_address; // upper 16 bits segment, lower 16 bits offset
+    // The cause in plain words ("MIRL_APP.TXT ...: Permission denied"), for a
+    // line on standard error before the report; empty when the report says all.
+    std::string context{};
 };
 
 // Throws RunTimeError with the address of the call site inside the caller,
 // relative to the program's load address.
-[[noreturn]] void raise_run_time_error(int number);
+[[noreturn]] void raise_run_time_error(int number, std::string context = {});
 
 // The message of an error number; "Unprintable error" for a number without one.
 std::string_view error_text(int number);

@@ -45,16 +45,23 @@ TEST(AppFileFaults, AReadOnlyFileEndsAtStartUpAndStaysUnchanged) {
     const fs::path file = dir.path() / "MIRL_APP.TXT";
     std::ofstream(file) << "an older application\r\n";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    PtyOptions options{.binary = MIRLAPP_BINARY, .cwd = dir.str(), .input_from = Input::file};
+    PtyOptions options{.binary = MIRLAPP_BINARY,
+                       .cwd = dir.str(),
+                       .input_from = Input::file,
+                       .capture_stderr = true};
     if (::geteuid() == 0) {
         options = PtyOptions{
             .binary = "/usr/bin/setpriv",
             .arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", MIRLAPP_BINARY},
             .cwd = dir.str(),
-            .input_from = Input::file};
+            .input_from = Input::file,
+            .capture_stderr = true};
     }
     auto app = PtySession::start(options);
     EXPECT_EQ(app.wait_exit(), (ExitStatus{75, 0}));
+    EXPECT_EQ(app.captured_stderr(), "mirlapp: MIRL_APP.TXT in " +
+                                         fs::canonical(dir.path()).string() +
+                                         " could not be created: Permission denied\n");
     EXPECT_EQ(app.row_text(1), "") << app.screen_text();
     EXPECT_EQ(app.row_text(2).rfind(report("Path/File access error"), 0), 0u) << app.screen_text();
     EXPECT_EQ(row_of(app, "MIRLList Application Generator"), 0) << "no screen was drawn";

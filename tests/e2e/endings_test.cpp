@@ -188,9 +188,15 @@ TEST(Endings, AFatalErrorAtTheTerminalReportsAndWaitsForAKey) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
     const std::string command = std::string("printf 'C:\\> mirlapp\\r\\n'; exec ") + MIRLAPP_BINARY;
-    auto app =
-        PtySession::start({.binary = "/bin/sh", .arguments = {"-c", command}, .cwd = dir.str()});
+    auto app = PtySession::start({.binary = "/bin/sh",
+                                  .arguments = {"-c", command},
+                                  .cwd = dir.str(),
+                                  .capture_stderr = true});
     app.wait_for_text(hit_any_key);
+    // The cause, in plain words, on standard error.
+    EXPECT_EQ(app.captured_stderr(), "mirlapp: MIRL_APP.TXT in " +
+                                         std::filesystem::canonical(dir.path()).string() +
+                                         " could not be created: Is a directory\n");
     EXPECT_EQ(app.row_text(1), "C:\\> mirlapp") << app.screen_text();
     EXPECT_EQ(app.row_text(2), "");
     EXPECT_TRUE(std::regex_match(app.row_text(3), access_error_report)) << app.screen_text();

@@ -27,10 +27,21 @@ PtySession start_with_comspec(const TempDir& dir, const std::string& comspec) {
 
 TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     TempDir dir;
-    auto app = start_with_comspec(dir, (dir.path() / "nowhere" / "COMMAND.COM").string());
+    const std::string comspec = (dir.path() / "nowhere" / "COMMAND.COM").string();
+    auto app = start_with_comspec(dir, comspec);
     app.wait_for_text(hit_any_key);
     const int report = row_of(app, "Illegal function call");
     ASSERT_GT(report, 0) << app.screen_text();
+    // The cause just above, on standard error, which is this terminal; a
+    // line longer than the screen wraps.
+    const int cause = row_of(app, "mirlapp: the command interpreter COMSPEC=");
+    ASSERT_GT(cause, 0) << app.screen_text();
+    std::string cause_text;
+    for (int row = cause; row < report; ++row) {
+        cause_text += app.row_text(row);
+    }
+    EXPECT_EQ(cause_text, "mirlapp: the command interpreter COMSPEC=" + comspec +
+                              " could not be started: No such file or directory");
     EXPECT_TRUE(std::regex_match(app.row_text(report), report_line("Illegal function call")))
         << app.screen_text();
     EXPECT_EQ(app.row_text(report + 1), "");

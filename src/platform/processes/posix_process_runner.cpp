@@ -221,8 +221,10 @@ class PosixProcessRunner : public ProcessRunner {
     SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
                     const OutputSink& output) override {
         std::array<int, 2> pipe_fds{};
+        start_error_ = 0;
         if (::pipe2(pipe_fds.data(), O_CLOEXEC) != 0) {
-            return spawn_failure(errno);
+            start_error_ = errno;
+            return spawn_failure(start_error_);
         }
         // Only the program's end of the pipe: the child's stays blocking.
         ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
@@ -236,6 +238,7 @@ class PosixProcessRunner : public ProcessRunner {
         ::close(pipe_fds[1]);
         Reaper reaper(pipe_fds[0], error == 0 ? child : -1);
         if (error != 0) {
+            start_error_ = error;
             return spawn_failure(error);
         }
         try {
@@ -258,10 +261,13 @@ class PosixProcessRunner : public ProcessRunner {
         return SpawnResult::started;
     }
 
+    int start_error() const override { return start_error_; }
+
   private:
     TerminalOwner& terminal_;
     SignalWatch& signals_;
     bool newline_as_crlf_ = true;
+    int start_error_ = 0;
 };
 
 } // namespace

@@ -29,6 +29,10 @@ class ProcessRunner {
     // output as `run`.
     virtual SpawnResult run_default(const std::vector<std::string>& arguments,
                                     const OutputSink& output) = 0;
+
+    // The system's reason (an errno value) why the last run could not start
+    // its child; 0 when it started or the reason is not known.
+    virtual int start_error() const { return 0; }
 };
 
 } // namespace mirl::platform
