@@ -45,7 +45,7 @@ void ask_hours(Console& console, ApplicationAnswers& answers) {
     answers.all_day_answer = upper_cased(
         read_text_answer(console, "Is the BBS a 24-Hour BBS (excluding mail/maintenance)? "));
     if (answers.all_day_answer == "Y") {
-        answers.hours_code = "*";
+        answers.hours_code = '*';
     } else if (answers.all_day_answer == "N") {
         draw_header(console);
         print_coloured(console, {15, "Pick a time frame that is applicable to your BBS:"});
@@ -57,7 +57,7 @@ void ask_hours(Console& console, ApplicationAnswers& answers) {
         answers.hours_note = ask_description(
             console,
             "On the line below, please enter the times your board is open:", "BBS Hours:  ");
-        answers.hours_code = "?";
+        answers.hours_code = '?';
     }
 }
 

@@ -445,7 +445,10 @@ std::string TerminalRenderer::along_line(int row, int from, int to, const VideoF
     if (to < from) {
         std::string best = counted(from - to, 'D');
         if (from != 1) {
-            keep_shorter(best, "\r" + along_line(row, 1, to, frame));
+            // Built in place: g++ 12 warns falsely about "\r" + a string.
+            std::string back = along_line(row, 1, to, frame);
+            back.insert(back.begin(), '\r');
+            keep_shorter(best, back);
         }
         return best;
     }
