@@ -42,6 +42,7 @@
 // starts with a CUP. The blink bit of the attribute is not shown.
 #include "platform/terminal/terminal_renderer.hpp"
 
+#include "platform/terminal/erase_plan.hpp"
 #include "platform/terminal/release_sequence.hpp"
 
 #include <algorithm>
@@ -74,15 +75,6 @@ const char* shape_sequence(bool linux_cursor, std::optional<CursorShape> shape) 
         return linux_cursor ? "\x1b[?2c" : "\x1b[4 q";
     }
     return linux_cursor ? "\x1b[?4c" : "\x1b[2 q";
-}
-
-bool is_blank(const ScreenCell& cell) {
-    return cell.character == ' ';
-}
-
-// The background of a pen; the pen itself when it is default_pen or unknown_pen.
-int background_of(int pen) {
-    return pen < 0 ? pen : (pen >> 4) & 7;
 }
 
 void keep_shorter(std::string& best, std::string candidate) {
@@ -186,8 +178,9 @@ std::vector<TerminalRenderer::Plan> TerminalRenderer::plans(const VideoFrame& fr
                 break;
             }
             if (const auto erase =
-                    cheapest_erase(scroll ? scrolled(frame.scroll) : shown_, scroll, frame)) {
-                plans.push_back(*erase);
+                    cheapest_erase(scroll ? scrolled(frame.scroll) : shown_, frame,
+                                   profile_.colours, drawn_columns(), drawn_lines(), can_erase())) {
+                plans.push_back({scroll, erase->row, erase->background, false});
             }
         }
     }
@@ -197,43 +190,6 @@ std::vector<TerminalRenderer::Plan> TerminalRenderer::plans(const VideoFrame& fr
         plans.push_back({.erase_every_blank_run = true});
     }
     return plans;
-}
-
-std::optional<TerminalRenderer::Plan>
-TerminalRenderer::cheapest_erase(const Shadow& base, bool scroll, const VideoFrame& frame) const {
-    std::array<int, frame_lines + 1> kept{}; // estimate of lines 1..n drawn over `base`
-    for (int row = 1; row <= drawn_lines(); ++row) {
-        kept[row] = kept[row - 1] + estimate(base[row - 1], frame.cells[row - 1]);
-    }
-    // ED and the move to its line cost about this much.
-    constexpr int erase_cost = 8;
-    std::optional<Plan> best;
-    int best_cost = kept[drawn_lines()];
-    if (best_cost <= erase_cost) {
-        return best;
-    }
-    std::array<bool, 8> used{};
-    for (const auto& line : frame.cells) {
-        for (const ScreenCell& cell : line) {
-            used[static_cast<std::size_t>((cell.attribute >> 4) & 7)] = true;
-        }
-    }
-    for (int background = 0; background < 8; ++background) {
-        if (!used[static_cast<std::size_t>(background)]) {
-            continue;
-        }
-        Line blank{};
-        blank.fill(ScreenCell{' ', static_cast<std::uint8_t>(background << 4 | 7)});
-        int erased = erase_cost;
-        for (int row = drawn_lines(); row >= 1; --row) {
-            erased += estimate(blank, frame.cells[row - 1]);
-            if (kept[row - 1] + erased < best_cost) {
-                best_cost = kept[row - 1] + erased;
-                best = Plan{scroll, row, background, false};
-            }
-        }
-    }
-    return best;
 }
 
 void TerminalRenderer::carry_out(const Plan& plan, const VideoFrame& frame, std::string& out) {
@@ -281,8 +237,8 @@ bool TerminalRenderer::can_scroll(const ScrollHint& hint) const {
            hint.count <= hint.bottom - hint.top;
 }
 
-TerminalRenderer::Shadow TerminalRenderer::scrolled(const ScrollHint& hint) const {
-    Shadow moved = shown_;
+ShownCells TerminalRenderer::scrolled(const ScrollHint& hint) const {
+    ShownCells moved = shown_;
     for (int row = hint.top; row <= hint.bottom; ++row) {
         const int from = row + hint.count;
         if (from <= hint.bottom) {
@@ -359,7 +315,7 @@ void TerminalRenderer::draw_line(const VideoFrame& frame, int row, bool erase_ev
 int TerminalRenderer::draw_blank_run(const VideoFrame& frame, Position at,
                                      bool erase_every_blank_run, std::string& out) {
     const auto& cells = frame.cells[at.row - 1];
-    Line& shown = shown_[at.row - 1];
+    ShownLine& shown = shown_[at.row - 1];
     const int background = background_of(pen_for(profile_.colours, cells[at.column - 1].attribute));
     const auto continues = [&](int column) {
         return column <= drawn_columns() && is_blank(cells[column - 1]) &&
@@ -503,43 +459,11 @@ void TerminalRenderer::set_shape(std::optional<CursorShape> shape, std::string& 
 
 bool TerminalRenderer::looks_same(const std::optional<ScreenCell>& shown,
                                   const ScreenCell& cell) const {
-    if (!shown) {
-        return false;
-    }
-    const int have = pen_for(profile_.colours, shown->attribute);
-    const int want = pen_for(profile_.colours, cell.attribute);
-    if (is_blank(*shown) && is_blank(cell)) {
-        return background_of(have) == background_of(want);
-    }
-    return shown->character == cell.character && have == want;
+    return platform::looks_same(profile_.colours, shown, cell);
 }
 
 bool TerminalRenderer::pen_fits(int pen, const ScreenCell& cell) const {
-    const int want = pen_for(profile_.colours, cell.attribute);
-    return pen == want ||
-           (is_blank(cell) && pen != unknown_pen && background_of(pen) == background_of(want));
-}
-
-int TerminalRenderer::estimate(const Line& shown,
-                               const std::array<ScreenCell, frame_columns>& cells) const {
-    // About a byte a changed cell, a blank run at most an erase, and a move
-    // for each gap of more than a few cells.
-    constexpr int move_cost = 5;
-    int cost = 0;
-    int gap = move_cost;
-    int blanks = 0;
-    for (int column = 1; column <= drawn_columns(); ++column) {
-        const ScreenCell& cell = cells[column - 1];
-        if (looks_same(shown[column - 1], cell)) {
-            ++gap;
-            continue;
-        }
-        cost += std::min(gap, move_cost);
-        gap = 0;
-        blanks = is_blank(cell) && can_erase() ? blanks + 1 : 0;
-        cost += blanks > 4 ? 0 : 1;
-    }
-    return cost;
+    return platform::pen_fits(profile_.colours, pen, cell);
 }
 
 bool TerminalRenderer::can_erase() const {

@@ -3,6 +3,7 @@
 // string, the caller writes them.
 #pragma once
 
+#include "platform/terminal/shown_cells.hpp"
 #include "platform/terminal/terminal_environment.hpp"
 #include "platform/terminal/video_frame.hpp"
 
@@ -40,8 +41,6 @@ class TerminalRenderer {
         int column = 1;
         bool operator==(const Position&) const = default;
     };
-    using Line = std::array<std::optional<ScreenCell>, frame_columns>;
-    using Shadow = std::array<Line, frame_lines>;
     // One way of bringing the terminal to a frame; present tries a few and
     // sends the shortest.
     struct Plan {
@@ -54,11 +53,9 @@ class TerminalRenderer {
     void clear(std::string& out);
     void draw(const VideoFrame& frame, std::string& out);
     std::vector<Plan> plans(const VideoFrame& frame) const;
-    std::optional<Plan> cheapest_erase(const Shadow& base, bool scroll,
-                                       const VideoFrame& frame) const;
     void carry_out(const Plan& plan, const VideoFrame& frame, std::string& out);
     bool can_scroll(const ScrollHint& hint) const;
-    Shadow scrolled(const ScrollHint& hint) const;
+    ShownCells scrolled(const ScrollHint& hint) const;
     void scroll(const VideoFrame& frame, std::string& out);
     void erase_below(int row, int background, const VideoFrame& frame, std::string& out);
     void draw_line(const VideoFrame& frame, int row, bool erase_every_blank_run, std::string& out);
@@ -75,7 +72,6 @@ class TerminalRenderer {
     void set_shape(std::optional<CursorShape> shape, std::string& out);
     bool looks_same(const std::optional<ScreenCell>& shown, const ScreenCell& cell) const;
     bool pen_fits(int pen, const ScreenCell& cell) const;
-    int estimate(const Line& shown, const std::array<ScreenCell, frame_columns>& cells) const;
     bool can_erase() const;
     bool can_erase_line() const;
     bool can_erase_display() const;
@@ -87,7 +83,7 @@ class TerminalRenderer {
     int columns_ = frame_columns;
     int lines_ = frame_lines;
     // What each cell of the terminal shows; empty where that is not known.
-    Shadow shown_{};
+    ShownCells shown_{};
     std::optional<Position> cursor_;
     int pen_ = unknown_pen;
     std::optional<std::pair<int, int>> margins_;
