@@ -21,4 +21,7 @@ void start_up_checks(Console& console);
 // line ends.
 std::string start_up_failure_report(std::string_view message);
 
+// The report of a start-up without memory, made without any.
+inline constexpr std::string_view start_up_out_of_memory_report = "\r\nOut of memory\r\n";
+
 } // namespace mirl

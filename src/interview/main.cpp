@@ -6,6 +6,7 @@
 #include "interview/arguments.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/stream_key_source.hpp"
+#include "platform/processes/memory_reserve.hpp"
 #include "platform/processes/posix_process_runner.hpp"
 #include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
@@ -24,13 +25,20 @@ namespace {
 
 using namespace mirl;
 
+// Address space the start-up must be able to get (it needs under 256 KiB
+// beyond what the loader took, the terminal description and the locale
+// included), and heap kept back for the report of a later "Out of memory".
+constexpr std::size_t start_up_headroom = 1024 * 1024;
+constexpr std::size_t report_reserve = 64 * 1024;
+
 // Every piece of the program, built in an order that lets each way out give
 // the terminal back: its owner saves the modes before anything else, and the
 // signal handlers stand before the key source takes the terminal over.
 class Program {
   public:
-    Program()
-        : terminal_(STDIN_FILENO, STDOUT_FILENO, platform::make_display(STDOUT_FILENO)),
+    explicit Program(platform::MemoryReserve& reserve)
+        : reserve_(reserve),
+          terminal_(STDIN_FILENO, STDOUT_FILENO, platform::make_display(STDOUT_FILENO)),
           watch_(terminal_.crash_restore(), hooks()),
           keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_)),
           processes_(platform::make_process_runner(terminal_, watch_)), console_{
@@ -73,6 +81,7 @@ class Program {
         } catch (const RunTimeError& error) {
             return Ending{EndingKind::fatal, error};
         } catch (const std::bad_alloc&) {
+            reserve_.release();
             return Ending{EndingKind::fatal, RunTimeError{7, 0}};
         } catch (...) {
             // A failure no run-time error names: reported, as the PC program
@@ -106,6 +115,7 @@ class Program {
     // stopped taking them, when a signal ends the program.
     static constexpr std::chrono::milliseconds last_output_limit{200};
 
+    platform::MemoryReserve& reserve_;
     platform::TerminalOwner terminal_;
     AppFile app_file_;
     platform::PosixSignalWatch watch_;
@@ -128,12 +138,17 @@ int main(int argc, char** argv) {
         platform::write_all(error ? STDERR_FILENO : STDOUT_FILENO, command_line.text);
         return command_line_status(command_line.action);
     }
+    platform::MemoryReserve reserve(start_up_headroom, report_reserve);
     std::optional<Program> program;
     try {
-        program.emplace();
+        if (reserve.available()) {
+            program.emplace(reserve);
+        }
     } catch (...) {
+    }
+    if (!program) {
         // Nothing has been drawn yet: the message goes out as plain text.
-        platform::write_all(STDOUT_FILENO, start_up_failure_report("Out of memory"));
+        platform::write_all(STDOUT_FILENO, start_up_out_of_memory_report);
         return 1;
     }
     return program->run();
