@@ -199,6 +199,13 @@ class BareSession {
         }
     }
     void hang_up() { close_master(); }
+    // A new size, which sends the program SIGWINCH.
+    void resize(int columns, int lines) {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(lines);
+        ::ioctl(master_, TIOCSWINSZ, &size);
+    }
     // True once the program has put the terminal into raw mode, so that
     // keys typed now are read as keys.
     bool takes_keys() {
@@ -215,27 +222,29 @@ class BareSession {
     }
     // True once the program is blocked in a write to its standard output.
     bool blocks_writing_output() {
-        const std::string blocked = std::to_string(SYS_write) + " 0x1 ";
         const auto deadline = Clock::now() + 10s;
         while (Clock::now() < deadline) {
             read_terminal(10ms);
-            std::string call;
-            std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
-            if (call.starts_with(blocked)) {
+            if (in_write_to_output()) {
                 return true;
             }
         }
         return false;
     }
+    bool in_write_to_output() const {
+        std::string call;
+        std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
+        return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
+    }
     // The wait status once the program has ended, nullopt if it has not
-    // within `limit`; the terminal is read meanwhile.
-    std::optional<int> wait_status(std::chrono::milliseconds limit) {
+    // within `limit`; the terminal is read meanwhile unless `unread`.
+    std::optional<int> wait_status(std::chrono::milliseconds limit, bool unread = false) {
         const auto deadline = Clock::now() + limit;
         while (!status_ && Clock::now() < deadline) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 status_ = status;
-            } else if (master_ >= 0) {
+            } else if (master_ >= 0 && !unread) {
                 read_terminal(1ms);
             } else {
                 ::usleep(1000);
@@ -293,6 +302,29 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
         EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), "");
         ::close(output[0]);
         ::close(output[1]);
+    }
+}
+
+// A terminal that has stopped reading (its master is not read): the program
+// soon waits for room to write the repaints that its changes of size ask
+// for, and a termination must not wait with it, nor for the terminal's last
+// bytes.
+TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(name_of(signal));
+        TempDir dir;
+        BareSession app(dir, {});
+        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        const auto deadline = Clock::now() + 20s;
+        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
+             columns = 161 - columns) {
+            app.resize(columns, 25);
+            ::usleep(2000);
+        }
+        ASSERT_TRUE(app.in_write_to_output());
+        ::kill(app.pid(), signal);
+        EXPECT_TRUE(died_of(app.wait_status(5s, true), signal));
+        EXPECT_TRUE(app.modes_as_found());
     }
 }
 
