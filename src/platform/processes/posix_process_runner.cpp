@@ -2,12 +2,16 @@
 
 #include "platform/processes/builtin_interpreter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,27 +102,43 @@ std::string with_crlf(std::string_view bytes) {
     return out;
 }
 
-// The child's output as it comes: hands over what the pipe holds now.
-// False once no writer is left.
-bool take_output(int fd, bool newline_as_crlf, const OutputSink& output) {
+// Hands over one read of the child's output, at most `most` bytes: the
+// number taken, 0 when nothing is there now, nullopt once no writer is left.
+std::optional<std::size_t> take_output(int fd, std::size_t most, bool newline_as_crlf,
+                                       const OutputSink& output) {
     std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, buffer.data(), std::min(most, buffer.size()));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return 0;
+    }
+    if (n <= 0) {
+        return std::nullopt;
+    }
+    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+    if (newline_as_crlf) {
+        output(with_crlf(bytes));
+    } else {
+        output(bytes);
+    }
+    return bytes.size();
+}
+
+// What the pipe holds when the child has ended: everything the child wrote,
+// and nothing of what a background process it left may go on writing.
+void take_the_rest(int fd, bool newline_as_crlf, const OutputSink& output) {
+    int there = 0;
+    if (::ioctl(fd, FIONREAD, &there) != 0) {
+        return;
+    }
+    for (auto left = static_cast<std::size_t>(std::max(there, 0)); left > 0;) {
+        const std::optional<std::size_t> taken = take_output(fd, left, newline_as_crlf, output);
+        if (!taken || *taken == 0) {
+            return;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return true;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
-        if (newline_as_crlf) {
-            output(with_crlf(bytes));
-        } else {
-            output(bytes);
-        }
+        left -= *taken;
     }
 }
 
@@ -141,7 +161,7 @@ bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& 
     for (;;) {
         if (has_ended(child)) {
             if (pipe_open) {
-                take_output(pipe_fd, newline_as_crlf, output);
+                take_the_rest(pipe_fd, newline_as_crlf, output);
             }
             return true;
         }
@@ -154,7 +174,9 @@ bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& 
             signals.handle_pending();
         }
         if (pipe_open && fds[1].revents != 0) {
-            pipe_open = take_output(pipe_fd, newline_as_crlf, output);
+            pipe_open = take_output(pipe_fd, std::numeric_limits<std::size_t>::max(),
+                                    newline_as_crlf, output)
+                            .has_value();
         }
     }
 }

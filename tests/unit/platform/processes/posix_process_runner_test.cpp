@@ -113,6 +113,13 @@ TEST(ProcessRunner, TheWaitEndsWhenTheInterpreterEnds) {
         run(scripts.script("leaves.sh", "(sleep 3; echo late) &\necho now\n"), {});
     EXPECT_EQ(outcome.result, SpawnResult::started);
     EXPECT_EQ(outcome.output, "now\r\n");
+
+    // A background process that never stops writing: what is in the pipe
+    // when the interpreter ends is taken, and no more.
+    alarm(10); // a wait for ever fails the test instead of hanging it
+    const RunOutcome flooded = run(scripts.script("floods.sh", "yes &\nsleep 0.1\necho now\n"), {});
+    alarm(0);
+    EXPECT_NE(flooded.output.find("now\r\n"), std::string::npos);
 }
 
 // SIGTERM while the interpreter runs: the interpreter is sent it too, and the
