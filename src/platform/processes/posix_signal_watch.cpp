@@ -73,8 +73,13 @@ void set_default(int signal) {
 // returns, and then takes its default action.
 void on_crash(int signal) {
     if (!crash_restore.bytes.empty()) {
-        [[maybe_unused]] const ssize_t written = ::write(
-            crash_restore.output_fd, crash_restore.bytes.data(), crash_restore.bytes.size());
+        // Without waiting: an output that takes nothing gets nothing.
+        const int fd = crash_restore.output_fd;
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        [[maybe_unused]] const ssize_t written =
+            ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
+        ::fcntl(fd, F_SETFL, flags);
     }
     if (crash_restore.set_modes) {
         tcsetattr(crash_restore.input_fd, TCSANOW, &crash_restore.modes);

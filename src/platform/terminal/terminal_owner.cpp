@@ -1,6 +1,9 @@
 #include "platform/terminal/terminal_owner.hpp"
 
+#include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
+
+#include <new>
 
 namespace mirl::platform {
 
@@ -64,7 +67,15 @@ void TerminalOwner::give_back() noexcept {
     if (hold_ == Hold::given_back) {
         return;
     }
-    release_display();
+    try {
+        release_display();
+    } catch (const TerminationSignal& termination) {
+        // The last bytes wait on an output that takes nothing: the files are
+        // closed by now, so the program goes the way of the signal.
+        modes_.restore_now();
+        hold_ = Hold::given_back;
+        die_of(termination.signal);
+    }
     modes_.restore();
     hold_ = Hold::given_back;
 }
@@ -90,13 +101,13 @@ CrashRestore TerminalOwner::crash_restore() const {
     };
 }
 
-void TerminalOwner::release_display() noexcept {
+void TerminalOwner::release_display() {
     if (!display_) {
         return;
     }
     try {
         display_->release();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         // Out of memory for the last bytes: the modes are still given back.
     }
 }

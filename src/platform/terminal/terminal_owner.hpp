@@ -42,12 +42,15 @@ class TerminalOwner {
     void lend_to_child();
     void take_back_from_child();
     // Before the program stops: the display released, the modes as found.
+    // A termination that comes meanwhile is thrown.
     void give_back_for_stop();
     // After the program was stopped, by SIGTSTP or from outside: what it
     // holds is taken again, and the picture drawn again in full.
     void continued();
     // The display released and the modes as found, for good. Safe to call
-    // more than once, and on every way out.
+    // more than once, and on every way out. A termination that comes while
+    // the display's last bytes wait ends the program of the signal, with the
+    // modes given back.
     void give_back() noexcept;
     // The same for a termination signal, without waiting on an output that
     // takes no bytes: the modes set at once, and the bytes of the display's
@@ -59,7 +62,8 @@ class TerminalOwner {
   private:
     enum class Hold { found, taken, lent, stopped, given_back };
 
-    void release_display() noexcept;
+    // Throws TerminationSignal when one comes while the output takes nothing.
+    void release_display();
 
     TerminalModes modes_;
     int output_fd_;

@@ -1,12 +1,15 @@
 #include "fakes.hpp"
+#include "platform/processes/signal_watch.hpp"
 #include "platform/terminal/release_sequence.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pty.h>
 #include <string>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -90,6 +93,31 @@ TEST_F(OwnedTerminal, GivesBackForGoodOnceAndTakesNothingAfter) {
     EXPECT_TRUE(as_found());
     EXPECT_FALSE(display_->released);
     EXPECT_EQ(display_->repaints, 0);
+}
+
+// A display whose last bytes wait on an output that takes nothing, until a
+// termination signal comes.
+class StalledDisplay : public test::RecordingDisplay {
+  public:
+    void release() override { throw TerminationSignal{SIGTERM}; }
+};
+
+TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TerminalOwner stalled(slave_, slave_, std::make_unique<StalledDisplay>());
+        stalled.take();
+        try {
+            stalled.give_back_for_stop();
+        } catch (const TerminationSignal&) {
+            stalled.give_back();
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(as_found());
 }
 
 TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
