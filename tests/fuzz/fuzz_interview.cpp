@@ -15,10 +15,10 @@
 // modes; the second the terminal's size and quirks and its erase character.
 #include "appfile/app_file.hpp"
 #include "console/end_sequence.hpp"
+#include "fakes.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/stream_key_source.hpp"
-#include "platform/processes/builtin_interpreter.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/glyph_mode.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
@@ -102,21 +102,6 @@ class BudgetedKeys : public platform::KeySource {
 
     std::deque<Key> queue_;
     std::size_t budget_;
-};
-
-// The built-in interpreter, run in process as the program runs it when the
-// environment names none.
-class BuiltinProcesses : public platform::ProcessRunner {
-  public:
-    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
-                              const platform::OutputSink& output) override {
-        return run_default(arguments, output);
-    }
-    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
-                                      const platform::OutputSink& output) override {
-        platform::run_builtin_interpreter(arguments, output);
-        return platform::SpawnResult::started;
-    }
 };
 
 // What the terminal shows for byte `c` of a cell: its glyph, in ASCII the
@@ -370,7 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(app_file_name);
     BudgetedKeys key_source(keys);
     CheckedTerminal terminal(profile, columns, lines);
-    BuiltinProcesses processes;
+    test::InProcessInterpreter processes;
     AppFile app_file;
     Console console{TextScreen{}, terminal, key_source, processes};
     console.open_files = &app_file;

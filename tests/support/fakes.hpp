@@ -3,6 +3,7 @@
 
 #include "console/console.hpp"
 #include "platform/keys/key_source.hpp"
+#include "platform/processes/builtin_interpreter.hpp"
 #include "platform/processes/process_runner.hpp"
 #include "platform/terminal/display.hpp"
 
@@ -126,6 +127,21 @@ class RecordingDisplay : public platform::Display {
 };
 
 // Records the commands it was asked to run and answers with canned output.
+// The built-in interpreter, run in process as the program runs it when the
+// environment names no interpreter, whatever path it is given.
+class InProcessInterpreter : public platform::ProcessRunner {
+  public:
+    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
+                              const platform::OutputSink& output) override {
+        return run_default(arguments, output);
+    }
+    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
+                                      const platform::OutputSink& output) override {
+        platform::run_builtin_interpreter(arguments, output);
+        return platform::SpawnResult::started;
+    }
+};
+
 class FakeProcesses : public platform::ProcessRunner {
   public:
     // The built-in interpreter's calls have this path.

@@ -8,9 +8,9 @@
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
 #include "console/end_sequence.hpp"
+#include "fakes.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/key_source.hpp"
-#include "platform/processes/builtin_interpreter.hpp"
 
 #include <deque>
 #include <functional>
@@ -100,26 +100,13 @@ class HandTypist : public platform::KeySource {
     std::size_t next_ = 0;
 };
 
-class BuiltinInterpreter : public platform::ProcessRunner {
-  public:
-    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
-                              const platform::OutputSink& output) override {
-        return run_default(arguments, output);
-    }
-    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
-                                      const platform::OutputSink& output) override {
-        platform::run_builtin_interpreter(arguments, output);
-        return platform::SpawnResult::started;
-    }
-};
-
 // Runs the whole interview onto `display`, `on_key` called as each key is
 // taken; returns the ending's exit status.
 inline int run_whole_interview(platform::Display& display,
                                std::function<void(bool first_of_answer, bool enter)> on_key) {
     HandTypist keys(whole_interview_answers());
     keys.on_key = std::move(on_key);
-    BuiltinInterpreter processes;
+    InProcessInterpreter processes;
     AppFile app_file;
     Console console{TextScreen{}, display, keys, processes};
     console.console_is_terminal = true;

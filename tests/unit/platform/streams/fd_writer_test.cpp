@@ -1,6 +1,5 @@
-#include "platform/streams/fd_writer.hpp"
-
 #include "platform/processes/posix_signal_watch.hpp"
+#include "platform/streams/fd_writer.hpp"
 
 #include <array>
 #include <chrono>
