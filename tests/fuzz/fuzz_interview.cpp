@@ -22,6 +22,7 @@
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/glyph_mode.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
+#include "scripted_interview.hpp"
 #include "virtual_terminal.hpp"
 
 #include <array>
@@ -361,14 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console.open_files = &app_file;
     console.console_is_terminal = (data[0] & 0x80) != 0;
 
-    Ending ending;
-    try {
-        run_interview(console, app_file);
-    } catch (const ProgramEnding& end) {
-        ending = Ending{end.kind};
-    } catch (const RunTimeError& error) {
-        ending = Ending{EndingKind::fatal, error};
-    }
+    const Ending ending = test::interview_ending(console, app_file);
     require(ending.kind != EndingKind::fatal || ending.error.number == 62,
             "a run-time error other than the end of the input");
     run_end_sequence(console, ending, std::chrono::milliseconds{0});

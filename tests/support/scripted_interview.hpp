@@ -100,6 +100,17 @@ class HandTypist : public platform::KeySource {
     std::size_t next_ = 0;
 };
 
+// Runs the interview until one of its doors out is taken, and says which.
+inline Ending interview_ending(Console& console, AppFile& app_file) {
+    try {
+        run_interview(console, app_file);
+    } catch (const ProgramEnding& end) {
+        return Ending{end.kind};
+    } catch (const RunTimeError& error) {
+        return Ending{EndingKind::fatal, error};
+    }
+}
+
 // Runs the whole interview onto `display`, `on_key` called as each key is
 // taken; returns the ending's exit status.
 inline int run_whole_interview(platform::Display& display,
@@ -111,15 +122,7 @@ inline int run_whole_interview(platform::Display& display,
     Console console{TextScreen{}, display, keys, processes};
     console.console_is_terminal = true;
     console.open_files = &app_file;
-    Ending ending;
-    try {
-        run_interview(console, app_file);
-    } catch (const ProgramEnding& end) {
-        ending = Ending{end.kind};
-    } catch (const RunTimeError& error) {
-        ending = Ending{EndingKind::fatal, error};
-    }
-    return run_end_sequence(console, ending);
+    return run_end_sequence(console, interview_ending(console, app_file));
 }
 
 } // namespace mirl::test
