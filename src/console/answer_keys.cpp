@@ -10,8 +10,8 @@ using platform::Key;
 using platform::KeyName;
 using A = EditAction;
 
-// The actions of the control codes 0 to 31; the PC gives most editing keys a
-// Ctrl letter too (Ctrl-K is Home, Ctrl-] is Left).
+// The actions of the control codes 0 to 31; most editing keys of the PC
+// keyboard have a Ctrl letter too (Ctrl-K is Home, Ctrl-] is Left).
 constexpr std::array<EditAction, 32> control_codes{
     A::beep,            // 0  Ctrl-2
     A::type,            // 1  Ctrl-A
@@ -75,7 +75,7 @@ struct NamedKeyRow {
     std::array<EditAction, 4> action; // plain, Shift, Ctrl, Alt
 };
 
-// The PC reports Shift with a navigation key as the key itself.
+// Shift with a navigation key of the PC keyboard is the key itself.
 constexpr std::array named_keys{
     NamedKeyRow{KeyName::up, {A::beep, A::beep, A::ignore, A::ignore}},
     NamedKeyRow{KeyName::down, {A::beep, A::beep, A::ignore, A::ignore}},

@@ -27,7 +27,7 @@ struct Console {
     bool console_is_terminal = false;
     OpenFiles* open_files = nullptr;
     // Set by reset_display: until then the output is not the program's to
-    // draw on, and what the operating system writes goes out as plain text.
+    // draw on, and the reports and a command's output go out as plain text.
     bool display_taken = false;
 
     // A sync point: the display shows the screen as it stands.

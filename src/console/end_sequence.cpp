@@ -26,8 +26,8 @@ std::string hex4(unsigned value) {
 
 // The cause of a run-time error in plain words, one line on standard error
 // before the report. Where standard error is the terminal the picture is
-// drawn on, the line goes through the screen, as the PC's standard error
-// went to its console: the picture stays as the model says.
+// drawn on, the line goes through the screen model like a command's
+// output: the picture stays as the model says.
 void write_error_context(Console& console, const RunTimeError& error) {
     if (error.context.empty()) {
         return;

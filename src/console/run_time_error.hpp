@@ -10,7 +10,7 @@ namespace mirl {
 
 struct RunTimeError {
     int number;                 // 1..255
-    std::uint32_t code_address; // upper 16 bits segment, lower 16 bits offset
+    std::uint32_t code_address; // reported as XXXX:XXXX, the upper 16 bits first
     // The cause in plain words ("MIRL_APP.TXT ...: Permission denied"), for a
     // line on standard error before the report; empty when the report says all.
     std::string context{};

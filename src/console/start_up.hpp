@@ -9,11 +9,10 @@
 namespace mirl {
 
 // Sets console_is_terminal, and waits while the terminal is smaller than the
-// picture needs (Ctrl-C leaves through end_program). The PC program checked
-// the system's version and the memory left to it here; neither has a
-// counterpart on this system. The
-// start-up state is saved and the terminal taken over by the platform pieces
-// as main() builds them: the modes are saved first, the signal handlers stand
+// picture needs (Ctrl-C leaves through end_program). Whether there is memory
+// to start with is main()'s check, before it builds the pieces. The start-up
+// state is saved and the terminal taken over by the platform pieces as
+// main() builds them: the modes are saved first, the signal handlers stand
 // before the key source enters raw mode.
 void start_up_checks(Console& console);
 

@@ -1,5 +1,5 @@
-// Output that the PC's operating system writes for the program or for a
-// command: the reports of the endings and whatever a command prints.
+// Output that is written rather than drawn: the reports of the endings and
+// whatever a command prints, at the cursor as a terminal would write it.
 #pragma once
 
 #include "console/console.hpp"

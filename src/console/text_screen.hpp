@@ -48,10 +48,10 @@ class TextScreen {
     void new_line();
     void toggle_key_line();
 
-    // Writes bytes as the PC's teletype does for programs that print through
-    // the operating system: CR, LF, BS, TAB and BEL act, every other byte is a
-    // glyph that keeps the cell's colours, the wrap at column 80 is immediate
-    // and all 25 lines scroll. Returns how many bells were rung.
+    // Writes bytes as a teletype writes them, for the reports and a command's
+    // output: CR, LF, BS, TAB and BEL act, every other byte is a glyph that
+    // keeps the cell's colours, the wrap at column 80 is immediate and all 25
+    // lines scroll. Returns how many bells were rung.
     int teletype_write(std::string_view bytes);
 
     platform::VideoFrame frame() const;

@@ -84,8 +84,8 @@ class Program {
             reserve_.release();
             return Ending{EndingKind::fatal, RunTimeError{7, 0}};
         } catch (...) {
-            // A failure no run-time error names: reported, as the PC program
-            // reported a number it had no text for.
+            // A failure no run-time error names: reported as error 255,
+            // "Unprintable error", the text of a number without one.
             return Ending{EndingKind::fatal, RunTimeError{255, 0}};
         }
     }

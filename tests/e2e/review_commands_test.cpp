@@ -27,7 +27,7 @@ PtySession start_with_comspec(const TempDir& dir, const std::string& comspec) {
 
 TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     TempDir dir;
-    const std::string comspec = (dir.path() / "nowhere" / "COMMAND.COM").string();
+    const std::string comspec = (dir.path() / "nowhere" / "interpreter").string();
     auto app = start_with_comspec(dir, comspec);
     app.wait_for_text(hit_any_key);
     const int report = row_of(app, "Illegal function call");

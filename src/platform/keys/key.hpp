@@ -40,7 +40,7 @@ enum Modifier : std::uint8_t { shift = 1, alt = 2, ctrl = 4 };
 
 // With modifiers, `character` is the key held with them: typed('a', alt) is
 // Alt-A and typed('2', ctrl) is Ctrl-2. Ctrl with a letter arrives as its
-// control code without modifiers, as on the PC (Ctrl-B is typed(2)).
+// control code without modifiers, as on the PC keyboard (Ctrl-B is typed(2)).
 struct Key {
     KeyName name = KeyName::character;
     std::uint8_t character = 0;

@@ -43,7 +43,7 @@ constexpr Utf8Lead utf8_leads[] = {
     {0xF0, 0xF4, 0x07, 3, 0x10000},
 };
 
-// The control code that Ctrl gives with `c` on the PC, if any.
+// The control code that Ctrl gives with `c` on the PC keyboard, if any.
 std::optional<std::uint8_t> control_code(char32_t c) {
     if (c >= 'a' && c <= 'z') {
         return static_cast<std::uint8_t>(c - 'a' + 1);

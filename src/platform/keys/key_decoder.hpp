@@ -104,7 +104,7 @@ class KeyDecoder {
     std::uint8_t character_modifiers_ = 0;
 };
 
-// The key the PC gives for the character `c` typed with `modifiers`: Ctrl
+// The key the PC keyboard gives for `c` typed with `modifiers`: Ctrl
 // with a letter is its control code, Ctrl-2 and Ctrl-Backspace have their own
 // codes, Enter and Tab with a modifier are named keys, Shift is part of the
 // character. Used for Alt with a character and for the terminals that report

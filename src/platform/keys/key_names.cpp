@@ -54,7 +54,7 @@ std::string_view key_name(KeyName key) {
     return "";
 }
 
-// Control codes by the keys that type them on the PC.
+// Control codes by the keys that type them on the PC keyboard.
 constexpr std::array<std::string_view, 32> control_names{
     "code 0",    "Ctrl-A", "Ctrl-B", "Ctrl-C", "Ctrl-D",  "Ctrl-E", "Ctrl-F", "Ctrl-G",
     "Backspace", "Tab",    "Ctrl-J", "Ctrl-K", "Ctrl-L",  "Enter",  "Ctrl-N", "Ctrl-O",

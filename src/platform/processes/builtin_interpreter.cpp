@@ -141,8 +141,8 @@ void run_line(std::string_view line, const Output& output) {
 } // namespace
 
 void run_builtin_interpreter(const std::vector<std::string>& arguments, const Output& output) {
-    // Without "/C" the PC's interpreter waits at its prompt for commands;
-    // this one has no prompt and ends at once.
+    // Without "/C" and one command line there is nothing to carry out: this
+    // interpreter has no prompt to wait at, and ends at once.
     if (arguments.size() != 2 || !same_letters(arguments[0], "/C")) {
         return;
     }

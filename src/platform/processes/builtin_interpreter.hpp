@@ -1,6 +1,5 @@
-// The command interpreter the program carries for systems whose environment
-// names none: it stands in for the PC's own and knows exactly what the
-// program asks of it.
+// The command interpreter the program carries for an environment whose
+// COMSPEC names none: it knows exactly the commands the program gives it.
 #pragma once
 
 #include "platform/processes/process_runner.hpp"
@@ -10,8 +9,8 @@
 
 namespace mirl::platform {
 
-// Carries out `arguments` as the PC's interpreter would ("/C" and one command
-// line, or nothing): "TYPE name" writes the file's bytes exactly as stored,
+// Carries out `arguments`, "/C" and one command line (anything else does
+// nothing): "TYPE name" writes the file's bytes exactly as stored,
 // "DEL name" removes it, "> NUL" after either throws its output away. Command
 // names count in any case. Everything else gets "Bad command or file name";
 // a file that is not there, or is no regular file (a FIFO, a device), gets

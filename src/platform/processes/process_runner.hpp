@@ -24,9 +24,8 @@ class ProcessRunner {
     virtual SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
                             const OutputSink& output) = 0;
 
-    // The interpreter of a system whose environment names none: the built-in
-    // stand-in for the PC's own, run in this process. Same arguments and
-    // output as `run`.
+    // The interpreter for an environment that names none: the built-in one,
+    // run in this process. Same arguments and output as `run`.
     virtual SpawnResult run_default(const std::vector<std::string>& arguments,
                                     const OutputSink& output) = 0;
 

@@ -1,4 +1,4 @@
-// How the PC's attribute byte becomes SGR colour parameters.
+// How a cell's attribute byte, in the PC palette, becomes SGR colours.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 namespace mirl::platform {
 
-// The glyph the PC shows for byte `c`; control codes have glyphs too (0 and
+// The glyph of byte `c` in code page 437; control codes have glyphs too (0 and
 // 255 show as blanks).
 char32_t cp437_glyph(std::uint8_t c);
 

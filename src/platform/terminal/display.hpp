@@ -34,8 +34,8 @@ class Display {
     // until a repaint finds it big enough again.
     virtual void repaint() = 0;
 
-    // Text written through the operating system while the program has not
-    // drawn on the output (a report at start-up): it goes out as it is, at
+    // Text written while the program has not drawn on the output (a report
+    // at start-up): it goes out as it is, at
     // the cursor, with only printable ASCII, CR and LF passed.
     virtual void write_plain(std::string_view text) = 0;
 

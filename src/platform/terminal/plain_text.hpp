@@ -1,5 +1,5 @@
-// Text that the operating system writes for the program outside any picture:
-// printable ASCII and line ends only.
+// Text that the program writes outside any picture (a report, a line on
+// standard error): printable ASCII and line ends only.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// The picture the PC's video memory holds: 25 lines of 80 cells, each a code
-// page 437 character and an attribute byte, and the hardware cursor.
+// The 80x25 picture as the screen model hands it to the display: 25 lines of
+// 80 cells, each a code page 437 character and an attribute byte, and the
+// cursor.
 #pragma once
 
 #include <array>

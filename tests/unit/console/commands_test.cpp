@@ -95,7 +95,7 @@ TEST(RunCommand, ChoosesTheInterpreterByTheExactName) {
     const Case cases[] = {
         {std::nullopt, std::nullopt, std::string(FakeProcesses::default_interpreter)},
         {std::nullopt, "/bin/lower", std::string(FakeProcesses::default_interpreter)},
-        {"/opt/dos tools/command.sh", std::nullopt, "/opt/dos tools/command.sh"},
+        {"/opt/board tools/command.sh", std::nullopt, "/opt/board tools/command.sh"},
     };
     for (const Case& c : cases) {
         const ScopedVariable upper("COMSPEC", c.upper);
@@ -169,7 +169,7 @@ TEST(RunCommand, AnInterpreterThatCannotStartIsAnErrorAfterTheConsoleIsBack) {
         {SpawnResult::failed, 5},
     };
     for (const auto& [result, error] : cases) {
-        const ScopedVariable comspec("COMSPEC", "/nowhere/COMMAND.COM");
+        const ScopedVariable comspec("COMSPEC", "/nowhere/interpreter");
         TestConsole t;
         t.processes.result = result;
         EXPECT_EQ(error_of(t, "TYPE MIRL_APP.TXT"), error);

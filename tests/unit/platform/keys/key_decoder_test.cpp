@@ -175,7 +175,7 @@ TEST(KeyDecoder, KeysReportedByTheirCharacterCode) {
         {"\033[97;1:1u", {typed('a')}}, // a kitty event type after ':'
         {"\033[233u", {typed(130)}},    // é
         {"\033[8364u", {named(KeyName::unmappable)}},
-        {"\033[49;5u", {named(KeyName::other)}}, // Ctrl-1: no code on the PC
+        {"\033[49;5u", {named(KeyName::other)}}, // Ctrl-1: no code on the PC keyboard
         {"\033[97;9u", {named(KeyName::other)}}, // Meta: not a PC modifier
         {"\033[9999999;5u", {named(KeyName::other)}},
     };

@@ -52,10 +52,10 @@ RunOutcome run(const std::string& path, const std::vector<std::string>& argument
 
 TEST(ProcessRunner, PassesArgumentsVerbatimAndCapturesBothOutputs) {
     const ScriptDirectory scripts;
-    const std::string path = scripts.script("command.com", "printf '[%s]' \"$@\"\n"
-                                                           "echo\n"
-                                                           "echo oops >&2\n"
-                                                           "exit 3\n");
+    const std::string path = scripts.script("interpreter.sh", "printf '[%s]' \"$@\"\n"
+                                                              "echo\n"
+                                                              "echo oops >&2\n"
+                                                              "exit 3\n");
     const RunOutcome outcome = run(path, {"/C", "TYPE  MIRL_APP.TXT > NUL"});
     EXPECT_EQ(outcome.result, SpawnResult::started);
     EXPECT_EQ(outcome.output, "[/C][TYPE  MIRL_APP.TXT > NUL]\r\noops\r\n");
@@ -65,7 +65,7 @@ TEST(ProcessRunner, AnInterpreterThatCannotStartFails) {
     const ScriptDirectory scripts;
     const std::string not_executable =
         scripts.script("plain.txt", "echo no\n", fs::perms::owner_read);
-    EXPECT_EQ(run("/nonexistent/COMMAND.COM", {"/C", "TYPE X"}).result, SpawnResult::failed);
+    EXPECT_EQ(run("/nonexistent/interpreter", {"/C", "TYPE X"}).result, SpawnResult::failed);
     EXPECT_EQ(run(not_executable, {"/C", "TYPE X"}).result, SpawnResult::failed);
     EXPECT_EQ(run("", {}).result, SpawnResult::failed);
 }
