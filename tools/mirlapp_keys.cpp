@@ -7,9 +7,11 @@
 // A SIGINT from outside shows as the Ctrl-Break that mirlapp queues for it.
 // The terminal's modes are given back on every way out, SIGTERM and SIGHUP
 // included. With standard input not a terminal, its bytes are decoded as a
-// terminal's would be, one line per key, until the input ends.
+// terminal's would be, one line per key, until the input ends. It takes no
+// arguments but --help and --version, as mirlapp.
 #include "platform/keys/key_presses.hpp"
 #include "platform/keys/stream_key_source.hpp"
+#include "platform/processes/command_line.hpp"
 #include "platform/processes/posix_signal_watch.hpp"
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/terminal_owner.hpp"
@@ -17,12 +19,28 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
 
 using namespace mirl::platform;
+
+constexpr std::string_view help_text =
+    "Usage: mirlapp-keys [--help | --version]\n"
+    "Shows the bytes that each key press sends and the key that mirlapp reads\n"
+    "for them, one line a key press.\n"
+    "\n"
+    "At a terminal it reads keys until q, or Ctrl-C twice in a row; with\n"
+    "standard input a pipe or a file, it decodes the bytes until they end.\n"
+    "\n"
+    "  --help      print this text and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Exit status: 0 when it ended, 1 when its output could not be written, 2 for\n"
+    "a bad argument. See mirlapp-keys(1).\n";
 
 std::string describe_options(const KeyDecoder::Options& options) {
     const char* term = std::getenv("TERM");
@@ -98,7 +116,14 @@ int report_terminal_keys(TerminalOwner& terminal) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before the terminal is touched.
+    const CommandLine command_line =
+        read_command_line(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0),
+                          {.name = "mirlapp-keys", .help = help_text});
+    if (command_line.action != CommandLineAction::run) {
+        return answer_command_line(command_line);
+    }
     TerminalOwner terminal(STDIN_FILENO, STDOUT_FILENO, nullptr);
     if (!terminal.modes().is_terminal()) {
         return report_piped_input(terminal_key_options(terminal.modes()));

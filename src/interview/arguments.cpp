@@ -1,10 +1,10 @@
 #include "interview/arguments.hpp"
 
+#include <string_view>
+
 namespace mirl {
 
 namespace {
-
-constexpr std::string_view usage = "usage: mirlapp [--help | --version]";
 
 constexpr std::string_view help_text =
     "Usage: mirlapp [--help | --version]\n"
@@ -23,27 +23,8 @@ constexpr std::string_view help_text =
 
 } // namespace
 
-CommandLine read_command_line(std::span<const char* const> arguments) {
-    if (arguments.empty()) {
-        return {};
-    }
-    const std::string_view first = arguments.front() != nullptr ? arguments.front() : "";
-    if (arguments.size() == 1 && first == "--help") {
-        return {CommandLineAction::help, std::string(help_text)};
-    }
-    if (arguments.size() == 1 && first == "--version") {
-        return {CommandLineAction::version, "mirlapp " MIRL_VERSION "\n"};
-    }
-    // After a good first argument the second is the one too many.
-    const bool first_is_known = first == "--help" || first == "--version";
-    const char* const odd = first_is_known ? arguments[1] : arguments.front();
-    return {CommandLineAction::usage_error, "mirlapp: unexpected argument '" +
-                                                std::string(odd != nullptr ? odd : "") + "'; " +
-                                                std::string(usage) + '\n'};
-}
-
-int command_line_status(CommandLineAction action) {
-    return action == CommandLineAction::usage_error ? 2 : 0;
+platform::CommandLine read_command_line(std::span<const char* const> arguments) {
+    return platform::read_command_line(arguments, {.name = "mirlapp", .help = help_text});
 }
 
 } // namespace mirl

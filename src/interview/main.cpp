@@ -131,12 +131,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Answered before the terminal or the file is touched.
-    const CommandLine command_line =
+    const platform::CommandLine command_line =
         read_command_line(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
-    if (command_line.action != CommandLineAction::run) {
-        const bool error = command_line.action == CommandLineAction::usage_error;
-        platform::write_all(error ? STDERR_FILENO : STDOUT_FILENO, command_line.text);
-        return command_line_status(command_line.action);
+    if (command_line.action != platform::CommandLineAction::run) {
+        return platform::answer_command_line(command_line);
     }
     platform::MemoryReserve reserve(start_up_headroom, report_reserve);
     std::optional<Program> program;

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace mirl::e2e {
 namespace {
@@ -15,6 +17,58 @@ PtySession start_keys(PtyOptions options = {}) {
     auto keys = PtySession::start(options);
     keys.wait_for_text(banner_end);
     return keys;
+}
+
+// --help and --version answer and leave, anything else is a usage error, as
+// with mirlapp; none of them takes the terminal that standard input is.
+TEST(MirlappKeys, ArgumentsAreAnsweredWithoutTouchingTheTerminal) {
+    enum class Stream { out, err };
+    struct Case {
+        std::vector<std::string> arguments;
+        Stream stream;
+        std::string_view text; // all that stream holds; of the help, its first line
+        int status;
+    };
+    const Case cases[] = {
+        {{"--help"}, Stream::out, "Usage: mirlapp-keys [--help | --version]\n", 0},
+        {{"--version"}, Stream::out, "mirlapp-keys 1.0\n", 0},
+        {{"-x"},
+         Stream::err,
+         "mirlapp-keys: unexpected argument '-x'; usage: mirlapp-keys [--help | --version]\n",
+         2},
+        {{"q"},
+         Stream::err,
+         "mirlapp-keys: unexpected argument 'q'; usage: mirlapp-keys [--help | --version]\n",
+         2},
+        {{"--help", "--version"},
+         Stream::err,
+         "mirlapp-keys: unexpected argument '--version'; usage: mirlapp-keys [--help | "
+         "--version]\n",
+         2},
+        {{""},
+         Stream::err,
+         "mirlapp-keys: unexpected argument ''; usage: mirlapp-keys [--help | --version]\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        auto keys = PtySession::start({.binary = MIRLAPP_KEYS_BINARY,
+                                       .arguments = c.arguments,
+                                       .capture_stdout = true,
+                                       .capture_stderr = true});
+        EXPECT_EQ(keys.wait_exit(), (ExitStatus{c.status, 0}));
+        const bool to_out = c.stream == Stream::out;
+        const std::string& shown = to_out ? keys.captured_stdout() : keys.captured_stderr();
+        const std::string& other = to_out ? keys.captured_stderr() : keys.captured_stdout();
+        if (c.arguments == std::vector<std::string>{"--help"}) {
+            EXPECT_TRUE(shown.starts_with(c.text)) << shown;
+        } else {
+            EXPECT_EQ(shown, c.text);
+        }
+        EXPECT_EQ(other, "");
+        EXPECT_EQ(keys.output(), "") << "the terminal was written to";
+        EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
+    }
 }
 
 TEST(MirlappKeys, ShowsTheBytesAndTheKeyOfEachPress) {

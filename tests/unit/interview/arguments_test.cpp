@@ -1,36 +1,23 @@
 #include "interview/arguments.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace mirl {
 namespace {
 
-TEST(CommandLine, HelpVersionAndEverythingElse) {
-    struct Case {
-        std::vector<const char*> arguments;
-        CommandLineAction action;
-        int status;
-    };
-    const Case cases[] = {
-        {{}, CommandLineAction::run, 0},
-        {{"--help"}, CommandLineAction::help, 0},
-        {{"--version"}, CommandLineAction::version, 0},
-        {{"-h"}, CommandLineAction::usage_error, 2},
-        {{""}, CommandLineAction::usage_error, 2},
-        {{"--help", "--version"}, CommandLineAction::usage_error, 2},
-        {{"x", "--help"}, CommandLineAction::usage_error, 2},
-    };
-    for (const Case& c : cases) {
-        const CommandLine got = read_command_line(c.arguments);
-        EXPECT_EQ(got.action, c.action) << c.arguments.size();
-        EXPECT_EQ(command_line_status(got.action), c.status);
-        if (got.action == CommandLineAction::usage_error) {
-            // One line on standard error.
-            EXPECT_EQ(got.text.find('\n'), got.text.size() - 1) << got.text;
-        }
-    }
+using platform::CommandLineAction;
+
+// The reader itself is the platform's; mirlapp gives it its name and help.
+TEST(CommandLine, MirlappsOwnTexts) {
+    const auto help = read_command_line(std::vector<const char*>{"--help"});
+    EXPECT_EQ(help.action, CommandLineAction::help);
+    EXPECT_TRUE(help.text.starts_with("Usage: mirlapp [--help | --version]\n")) << help.text;
     EXPECT_EQ(read_command_line(std::vector<const char*>{"--version"}).text, "mirlapp 1.0\n");
+    EXPECT_EQ(read_command_line(std::vector<const char*>{"-x"}).text,
+              "mirlapp: unexpected argument '-x'; usage: mirlapp [--help | --version]\n");
+    EXPECT_EQ(read_command_line(std::vector<const char*>{}).action, CommandLineAction::run);
 }
 
 } // namespace
