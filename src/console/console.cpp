@@ -11,6 +11,7 @@ void reset_display(Console& console) {
         raise_run_time_error(5);
     }
     console.screen.reset();
+    console.screen.record = &console.display;
     console.display_taken = true;
     console.sync();
 }

@@ -23,6 +23,9 @@ void TextScreen::reset() {
 }
 
 void TextScreen::clear_screen() {
+    if (record != nullptr) {
+        record->note_clear(frame());
+    }
     for (int row = 1; row <= window_bottom; ++row) {
         fill_line(cells[row - 1], attribute);
     }
@@ -102,6 +105,9 @@ void TextScreen::draw_key_line() {
 }
 
 void TextScreen::scroll_up(int top, int bottom, std::uint8_t fill) {
+    if (record != nullptr && top == 1) {
+        record->note_scroll_off(cells[0]);
+    }
     std::move(cells.begin() + top, cells.begin() + bottom, cells.begin() + top - 1);
     fill_line(cells[bottom - 1], fill);
     if (scroll.count > 0 && (scroll.top != top || scroll.bottom != bottom)) {

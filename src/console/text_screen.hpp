@@ -3,6 +3,7 @@
 // the renderer shows it at sync points (Console::sync).
 #pragma once
 
+#include "platform/terminal/screen_record.hpp"
 #include "platform/terminal/video_frame.hpp"
 
 #include <array>
@@ -32,6 +33,9 @@ class TextScreen {
     platform::CursorShape cursor_shape = platform::CursorShape::underline;
     platform::ScrollHint scroll; // scrolling since the last sync
     std::uint32_t clears = 0;    // clear_screen calls since the reset
+    // Told at once what would be gone by the next sync: each line scrolling
+    // off the top, each screen being cleared. Set when the display is taken.
+    platform::ScreenRecord* record = nullptr;
 
     // The cell at line `row`, column `column`, both counted from 1.
     ScreenCell& at(int row, int column) { return cells[row - 1][column - 1]; }

@@ -2,6 +2,7 @@
 // terminal, a plain-text transcript, or a test's fake.
 #pragma once
 
+#include "platform/terminal/screen_record.hpp"
 #include "platform/terminal/video_frame.hpp"
 
 #include <memory>
@@ -9,9 +10,12 @@
 
 namespace mirl::platform {
 
-class Display {
+class Display : public ScreenRecord {
   public:
-    virtual ~Display() = default;
+    // What scrolls off or is cleared matters only to a display that keeps a
+    // record of it (the transcript); a terminal shows the frames it is given.
+    void note_scroll_off(const FrameLine&) override {}
+    void note_clear(const VideoFrame&) override {}
 
     // Brings the output to its start state: on a terminal, cleared, painted
     // light grey on black, cursor hidden. False when it cannot.

@@ -13,83 +13,87 @@ bool blank(const ScreenCell& cell) {
     return cp437_glyph(cell.character) == U' ';
 }
 
-// The cells of line `row` up to its last non-blank one, and at least the
-// first `least` of them.
-std::vector<std::string> line_glyphs(const VideoFrame& frame, int row, int least = 0) {
-    const auto& cells = frame.cells[static_cast<std::size_t>(row - 1)];
+// The cells of `line` up to its last non-blank one, and at least the first
+// `least` of them.
+std::vector<std::string> line_glyphs(const FrameLine& line, int least = 0) {
     int length = frame_columns;
-    while (length > least && blank(cells[static_cast<std::size_t>(length - 1)])) {
+    while (length > least && blank(line[static_cast<std::size_t>(length - 1)])) {
         --length;
     }
     std::vector<std::string> glyphs;
     for (int column = 0; column < length; ++column) {
         std::string glyph;
-        append_utf8(glyph, cp437_glyph(cells[static_cast<std::size_t>(column)].character));
+        append_utf8(glyph, cp437_glyph(line[static_cast<std::size_t>(column)].character));
         glyphs.push_back(glyph);
     }
     return glyphs;
 }
 
+const FrameLine& line_of(const VideoFrame& frame, int row) {
+    return frame.cells[static_cast<std::size_t>(row - 1)];
+}
+
 } // namespace
 
 void TextTranscript::present(const VideoFrame& frame, std::string& out) {
-    if (has_frame_ && frame.clears != last_.clears) {
-        finish_screen(out);
-    } else if (has_frame_ && frame.scroll.count > 0 && frame.scroll.top == 1) {
-        const int gone = std::min(frame.scroll.count, frame.scroll.bottom);
-        for (int row = open_row_; row <= gone; ++row) {
-            complete_line(last_, row, out);
-        }
-        open_row_ = std::max(1, open_row_ - gone);
-    }
     last_ = frame;
-    has_frame_ = true;
     pending_ = true;
     if (!live_) {
         return;
     }
     const int cursor_row = std::clamp(frame.cursor_row, 1, frame_lines);
-    for (int row = open_row_; row < cursor_row; ++row) {
-        complete_line(frame, row, out);
+    for (; open_row_ < cursor_row; ++open_row_) {
+        complete_line(line_of(frame, open_row_), out);
     }
     if (cursor_row == open_row_) {
-        const Glyphs glyphs = line_glyphs(frame, cursor_row, frame.cursor_column - 1);
+        const Glyphs glyphs = line_glyphs(line_of(frame, cursor_row), frame.cursor_column - 1);
         if (!glyphs.empty()) {
             show_open_line(glyphs, out);
         }
     }
 }
 
+void TextTranscript::scroll_off(const FrameLine& line, std::string& out) {
+    if (open_row_ == 1) {
+        complete_line(line, out);
+    } else {
+        --open_row_;
+    }
+}
+
+void TextTranscript::clear(const VideoFrame& frame, std::string& out) {
+    finish_screen(frame, out);
+    pending_ = false;
+}
+
 void TextTranscript::reset(std::string& out) {
-    finish_screen(out);
-    has_frame_ = false;
+    finish(out);
 }
 
 void TextTranscript::finish(std::string& out) {
-    finish_screen(out);
+    if (pending_) {
+        finish_screen(last_, out);
+        pending_ = false;
+    }
 }
 
-void TextTranscript::finish_screen(std::string& out) {
-    if (!pending_) {
-        return;
-    }
+void TextTranscript::finish_screen(const VideoFrame& frame, std::string& out) {
     for (int row = open_row_; row <= frame_lines; ++row) {
-        complete_line(last_, row, out);
+        complete_line(line_of(frame, row), out);
     }
     // A screen that shows nothing is no page of the record.
     if (page_started_) {
         out += '\f';
         out += line_end_;
     }
-    pending_ = false;
     open_row_ = 1;
     open_line_.clear();
     empty_lines_ = 0;
     page_started_ = false;
 }
 
-void TextTranscript::complete_line(const VideoFrame& frame, int row, std::string& out) {
-    const Glyphs glyphs = line_glyphs(frame, row);
+void TextTranscript::complete_line(const FrameLine& line, std::string& out) {
+    const Glyphs glyphs = line_glyphs(line);
     if (glyphs.empty() && open_line_.empty()) {
         ++empty_lines_;
     } else {
@@ -97,7 +101,6 @@ void TextTranscript::complete_line(const VideoFrame& frame, int row, std::string
         out += line_end_;
     }
     open_line_.clear();
-    open_row_ = row + 1;
 }
 
 void TextTranscript::show_open_line(const Glyphs& glyphs, std::string& out) {

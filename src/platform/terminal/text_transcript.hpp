@@ -3,7 +3,9 @@
 // the last one at the end, as UTF-8 lines (trailing blanks removed, trailing
 // empty lines dropped) followed by a line holding only a form feed. Lines
 // that scroll off the top are written as they go, before the screen's own,
-// so that at most one screen is ever held.
+// so that at most one screen is ever held. The screen tells of each scroll
+// and each clear as it happens (screen_record.hpp): many may come between
+// two syncs.
 //
 // Where a person reads it as it comes (a dumb terminal, or the keyboard a
 // terminal while the output is not), the record is live: each line is
@@ -27,26 +29,32 @@ class TextTranscript {
 
     // Notes the frame; appends what of the record is due.
     void present(const VideoFrame& frame, std::string& out);
+    // Line 1 as it stood when it scrolled off the top: written at once,
+    // unless it was already.
+    void scroll_off(const FrameLine& line, std::string& out);
+    // The screen as it stood when it was cleared: the rest of it is written.
+    void clear(const VideoFrame& frame, std::string& out);
     // A display reset wipes the screen, as a clear does.
     void reset(std::string& out);
-    // Appends the rest of the screen as it stands, if not yet written.
+    // Appends the rest of the screen last presented, if not yet written.
     void finish(std::string& out);
 
   private:
     // The glyphs of a line, one string a cell.
     using Glyphs = std::vector<std::string>;
 
-    void finish_screen(std::string& out);
-    // Line `row` of `frame` is complete: what is not yet written of it goes
-    // out with its line end, an empty one only once a line with text follows.
-    void complete_line(const VideoFrame& frame, int row, std::string& out);
+    // Writes the lines of `frame` not yet written and ends its page.
+    void finish_screen(const VideoFrame& frame, std::string& out);
+    // `line` is complete: what is not yet written of it goes out with its
+    // line end, an empty one only once a line with text follows.
+    void complete_line(const FrameLine& line, std::string& out);
     // Makes the written part of the open line read `glyphs`.
     void show_open_line(const Glyphs& glyphs, std::string& out);
 
     std::string line_end_;
     bool live_;
     VideoFrame last_;
-    bool has_frame_ = false;
+    // Something was presented since the last clear: `last_` is the screen.
     bool pending_ = false;
     // The first line of the standing screen not yet complete, and what of
     // it is written already (live only).

@@ -8,6 +8,14 @@ namespace mirl::platform {
 TranscriptDisplay::TranscriptDisplay(int fd, bool live)
     : fd_(fd), transcript_(line_end(fd), live) {}
 
+void TranscriptDisplay::note_scroll_off(const FrameLine& line) {
+    transcript_.scroll_off(line, buffer_);
+}
+
+void TranscriptDisplay::note_clear(const VideoFrame& frame) {
+    transcript_.clear(frame, buffer_);
+}
+
 bool TranscriptDisplay::reset() {
     transcript_.reset(buffer_);
     flush();

@@ -16,6 +16,10 @@ class TranscriptDisplay : public Display {
     TranscriptDisplay(const TranscriptDisplay&) = delete;
     TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
 
+    // Held until the next present, which follows each piece of a command's
+    // output.
+    void note_scroll_off(const FrameLine& line) override;
+    void note_clear(const VideoFrame& frame) override;
     bool reset() override;
     void present(const VideoFrame& frame) override;
     // A bell is a control code: the record stays plain text.

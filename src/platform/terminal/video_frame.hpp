@@ -18,6 +18,8 @@ struct ScreenCell {
 inline constexpr int frame_columns = 80;
 inline constexpr int frame_lines = 25;
 
+using FrameLine = std::array<ScreenCell, frame_columns>;
+
 enum class CursorShape : std::uint8_t { underline, half_block };
 
 // Lines top..bottom (1-based) moved up by `count` lines since the last present,
@@ -30,7 +32,7 @@ struct ScrollHint {
 };
 
 struct VideoFrame {
-    std::array<std::array<ScreenCell, frame_columns>, frame_lines> cells{};
+    std::array<FrameLine, frame_lines> cells{};
     int cursor_row = 1;    // 1..25
     int cursor_column = 1; // 1..80; a pending wrap is shown on column 80
     bool cursor_visible = false;

@@ -1,23 +1,30 @@
 #include "console/text_screen.hpp"
 #include "platform/terminal/text_transcript.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace mirl {
 namespace {
 
-// The model and the transcript of what it showed at each sync.
-struct Record {
+// The model and the transcript of what it showed at each sync, told of the
+// scrolls and clears between them as the transcript display is.
+struct Record : platform::ScreenRecord {
     TextScreen screen;
     platform::TextTranscript transcript;
     std::string text;
 
     explicit Record(bool live = false) : transcript("\n", live) {
         screen.reset();
+        screen.record = this;
         transcript.reset(text);
         sync();
     }
+    void note_scroll_off(const platform::FrameLine& line) override {
+        transcript.scroll_off(line, text);
+    }
+    void note_clear(const platform::VideoFrame& frame) override { transcript.clear(frame, text); }
     void sync() {
         transcript.present(screen.frame(), text);
         screen.scroll = {};
@@ -100,6 +107,59 @@ TEST(TextTranscript, ScrolledOffLinesGoOutAtOnce) {
         blank_end.sync();
     }
     EXPECT_EQ(blank_end.finish(), "only\n\f\n") << "trailing empty lines are dropped";
+}
+
+// Between two syncs a command's output may scroll off lines it wrote itself,
+// and an answer on line 24 may scroll the window just before the next
+// screen is cleared: each line is written as it stood when it left, the
+// same whether the record is live or not.
+TEST(TextTranscript, LinesAreWrittenAsTheyStoodWhenTheyLeft) {
+    const std::string key_line = "1       2       3       4       5       6       7       8       9"
+                                 "       10";
+    std::string file_lines;
+    std::string typed;
+    for (int line = 1; line <= 30; ++line) {
+        file_lines += "file " + std::to_string(line) + '\n';
+        typed += "file " + std::to_string(line) + "\r\n";
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Record&)> steps;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"thirty lines of a command's output in one write",
+         [&typed](Record& record) {
+             record.screen.print_text("Title", true);
+             record.screen.print_text("", true);
+             record.sync();
+             record.screen.teletype_write(typed);
+             record.sync();
+         },
+         "Title\n\n" + file_lines + "\f\n"},
+        {"an answer on line 24 with the function-key line on, then a clear",
+         [](Record& record) {
+             record.screen.toggle_key_line();
+             record.screen.print_text("Title", true);
+             for (int row = 2; row < 24; ++row) {
+                 record.screen.print_text("", true);
+             }
+             record.screen.write_text("Code:  AKCS");
+             record.sync();
+             record.screen.new_line();
+         },
+         "Title\n" + std::string(22, '\n') + "Code:  AKCS\n\n" + key_line + "\n\f\n"},
+    };
+    for (const bool live : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (live ? ", live" : ""));
+            Record record(live);
+            c.steps(record);
+            record.screen.clear_screen();
+            record.sync();
+            EXPECT_EQ(record.text, c.want);
+        }
+    }
 }
 
 // Live: the line the cursor is on goes out at every sync, what was typed and
