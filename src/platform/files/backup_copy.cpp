@@ -139,10 +139,10 @@ BackupCopy keep_backup_copy(int fd, const char* name, const char* backup_name) {
     if (const int error = copy_bytes(source.fd(), copy.file().fd(), writing); error != 0) {
         return {.error = error, .writing = writing};
     }
-    if (::fchmod(copy.file().fd(), file.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0) {
-        return {.error = errno};
-    }
-    if (const int error = sync_retrying(copy.file().fd()); error != 0) {
+    // Where the file system cannot set them, the copy stays its owner's alone.
+    ::fchmod(copy.file().fd(), file.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+    // A file system that cannot sync (EINVAL) holds the bytes as best it can.
+    if (const int error = sync_retrying(copy.file().fd()); error != 0 && error != EINVAL) {
         return {.error = error, .writing = true};
     }
     if (const int error = copy.file().close(); error != 0) {

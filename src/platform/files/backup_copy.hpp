@@ -12,9 +12,10 @@ struct BackupCopy {
 };
 
 // When `fd`, open for writing under `name` in the current directory, is a
-// regular file that holds bytes, copies them, with the file's permission
-// bits, to `backup_name` there, in place of whatever had that name: a link
-// of that name is replaced, never followed. Nothing to copy is no failure.
+// regular file that holds bytes, copies them to `backup_name` there, in
+// place of whatever had that name: a link of that name is replaced, never
+// followed. The copy has the file's permission bits where the file system
+// can set them, else its owner's alone. Nothing to copy is no failure.
 // A failure leaves the file, `backup_name` and the directory as they were,
 // but for one: when `name` reaches the file through `backup_name`, the copy
 // has taken that name and `name` now leads to it (`made` and ELOOP), so the
