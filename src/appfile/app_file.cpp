@@ -30,7 +30,27 @@ AppFile::~AppFile() = default;
 
 void AppFile::create_app_file() {
     close_open_files();
-    if (const int error = file_.open_emptied(app_file_name); error != 0) {
+    // Opened before anything is copied: a file that may not be written ends
+    // the program as it is, and an older backup stays.
+    if (const int error = file_.open(app_file_name); error != 0) {
+        raise_run_time_error(create_error_number(error), file_context("created", error));
+    }
+    // Only the file found at the start is kept: a further cycle's file held
+    // the application just rejected, if the delete left it at all.
+    if (first_create_) {
+        first_create_ = false;
+        const platform::BackupCopy copy = file_.keep_backup_copy(app_file_name, backup_file_name);
+        backup_made_ = copy.made;
+        if (copy.error != 0) {
+            file_.close();
+            const int number =
+                copy.writing ? write_error_number(copy.error) : create_error_number(copy.error);
+            raise_run_time_error(
+                number, file_context("kept as " + std::string(backup_file_name), copy.error));
+        }
+    }
+    if (const int error = file_.empty(); error != 0) {
+        file_.close();
         raise_run_time_error(create_error_number(error), file_context("created", error));
     }
 }

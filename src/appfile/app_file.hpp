@@ -8,6 +8,8 @@
 namespace mirl {
 
 inline constexpr char app_file_name[] = "MIRL_APP.TXT";
+// Where the application that MIRL_APP.TXT held at the start is kept.
+inline constexpr char backup_file_name[] = "MIRL_APP.BAK";
 
 // Owns the one open file from create_app_file to its close.
 class AppFile : public OpenFiles {
@@ -18,14 +20,26 @@ class AppFile : public OpenFiles {
     AppFile& operator=(const AppFile&) = delete;
 
     // Creates MIRL_APP.TXT in the current directory, or empties it, and
-    // keeps it open for writing. Run-time error on failure.
+    // keeps it open for writing. The first time, a regular file that holds
+    // bytes is first copied to MIRL_APP.BAK, so that an earlier application
+    // outlives an ending before the new one is written. Run-time error on
+    // failure, after which MIRL_APP.TXT still shows the bytes it held.
     void create_app_file();
     // Writes the 17 lines and closes the file. Run-time error on failure.
     void write_app_file(const ApplicationAnswers& answers);
     void close_open_files() override;
 
+    // The user has accepted the application written last: it stays.
+    void accept_application() { accepted_ = true; }
+    // MIRL_APP.BAK holds the file found at the start, and no application
+    // has been accepted since to take its place.
+    bool earlier_application_in_backup() const { return backup_made_ && !accepted_; }
+
   private:
     WriteOnlyFile file_;
+    bool first_create_ = true;
+    bool backup_made_ = false;
+    bool accepted_ = false;
 };
 
 } // namespace mirl

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirl {
@@ -13,13 +14,13 @@ WriteOnlyFile::~WriteOnlyFile() {
     }
 }
 
-int WriteOnlyFile::open_emptied(const char* name) {
+int WriteOnlyFile::open(const char* name) {
     // Non-blocking only for the open itself: a file held under a lease by
     // another program then fails at once instead of waiting, and a FIFO
     // without a reader fails instead of hanging.
     int fd;
     do {
-        fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return errno;
@@ -31,6 +32,28 @@ int WriteOnlyFile::open_emptied(const char* name) {
         return error;
     }
     fd_ = fd;
+    return 0;
+}
+
+platform::BackupCopy WriteOnlyFile::keep_backup_copy(const char* name,
+                                                     const char* backup_name) const {
+    return platform::keep_backup_copy(fd_, name, backup_name);
+}
+
+int WriteOnlyFile::empty() {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        return errno;
+    }
+    // Only a regular file holds bytes to empty; a device or a FIFO has none.
+    if (!S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    while (::ftruncate(fd_, 0) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
     return 0;
 }
 

@@ -46,7 +46,7 @@ constexpr std::array closing_screen = {
 
 // Shows the file just written and asks whether it is right. True when the
 // user wants another application after rejecting this one.
-bool review(Console& console, ApplicationAnswers& answers) {
+bool review(Console& console, AppFile& app_file, ApplicationAnswers& answers) {
     draw_header(console);
     run_command(console, "TYPE MIRL_APP.TXT");
     print_empty_line(console);
@@ -54,6 +54,7 @@ bool review(Console& console, ApplicationAnswers& answers) {
     answers.confirm_answer = upper_cased(
         read_text_answer(console, "Is all of this information correct to your understanding? "));
     if (answers.confirm_answer == "Y") {
+        app_file.accept_application();
         show_closing_screen(console);
     }
     draw_header(console);
@@ -81,7 +82,7 @@ void run_interview(Console& console, AppFile& app_file) {
             group(console, answers);
         }
         app_file.write_app_file(answers);
-        if (!review(console, answers)) {
+        if (!review(console, app_file, answers)) {
             end_program();
         }
     }

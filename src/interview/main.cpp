@@ -12,6 +12,7 @@
 #include "platform/streams/fd_writer.hpp"
 #include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/plain_text.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,7 @@ class Program {
             }
             platform::hold_keyboard_signals();
             terminal_.give_back();
+            point_to_earlier_application();
             return status;
         } catch (const platform::TerminationSignal& termination) {
             end_by_signal(termination.signal);
@@ -87,6 +90,16 @@ class Program {
             // A failure no run-time error names: reported as error 255,
             // "Unprintable error", the text of a number without one.
             return Ending{EndingKind::fatal, RunTimeError{255, 0}};
+        }
+    }
+
+    // Last of all, below whatever the terminal shows: where the application
+    // found at the start is, when no new one has taken its place.
+    void point_to_earlier_application() {
+        if (app_file_.earlier_application_in_backup()) {
+            platform::write_all(STDERR_FILENO, "mirlapp: the earlier application is kept in " +
+                                                   std::string(backup_file_name) +
+                                                   std::string(platform::line_end(STDERR_FILENO)));
         }
     }
 

@@ -37,13 +37,14 @@ TEST(AppFileFaults, ADiskThatIsFullEndsWithDiskFull) {
 }
 
 // A file the user may not write ends the program before the first screen,
-// and is left as it was. Run as an unprivileged user, since root may write
-// any file.
+// and is left as it was, and so is an older backup. Run as an unprivileged
+// user, since root may write any file.
 TEST(AppFileFaults, AReadOnlyFileEndsAtStartUpAndStaysUnchanged) {
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
     const fs::path file = dir.path() / "MIRL_APP.TXT";
     std::ofstream(file) << "an older application\r\n";
+    std::ofstream(dir.path() / "MIRL_APP.BAK") << "an older backup\r\n";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     PtyOptions options{.binary = MIRLAPP_BINARY,
                        .cwd = dir.str(),
@@ -66,6 +67,7 @@ TEST(AppFileFaults, AReadOnlyFileEndsAtStartUpAndStaysUnchanged) {
     EXPECT_EQ(app.row_text(2).rfind(report("Path/File access error"), 0), 0u) << app.screen_text();
     EXPECT_EQ(row_of(app, "MIRLList Application Generator"), 0) << "no screen was drawn";
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), "an older application\r\n");
+    EXPECT_EQ(dir.read("MIRL_APP.BAK"), "an older backup\r\n");
 }
 
 // The directory to hold the file is gone: "Path not found" at start-up.

@@ -55,6 +55,59 @@ TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 17);
 }
 
+// Where the system's process start reports an interpreter that cannot be run
+// as a child that exits with status 127, the program still learns that it did
+// not start; and an interpreter that runs and ends with 127 is no failure.
+TEST(Commands, AnInterpreterThatCannotStartIsError5AlsoWhereTheStartReportsExit127) {
+    struct Case {
+        const char* name;
+        const char* script; // written as the interpreter; null: none is there
+        fs::perms mode;
+        ExitStatus status;
+        std::string reason; // on standard error after "could not be started: "
+    };
+    const Case cases[] = {
+        {"nothing of that name", nullptr, fs::perms::none, {5, 0}, "No such file or directory"},
+        {"a file that may not be run",
+         "#!/bin/sh\n",
+         fs::perms::owner_read | fs::perms::owner_write,
+         {5, 0},
+         "Permission denied"},
+        {"an interpreter that runs and ends with 127",
+         "#!/bin/sh\necho \"$@\" > ran.txt\nexit 127\n",
+         fs::perms::owner_all,
+         {0, 0},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path comspec = dir.path() / "COMMAND.COM";
+        if (c.script != nullptr) {
+            std::ofstream(comspec) << c.script;
+            fs::permissions(comspec, c.mode);
+        }
+        auto app = PtySession::start(
+            {.binary = MIRLAPP_BINARY,
+             .env = {{"COMSPEC", comspec.string()}, {"LD_PRELOAD", EXEC_FAILURE_AS_EXIT_127}},
+             .cwd = dir.str(),
+             .input_from = Input::file,
+             .input = std::string(test::worked_example_answers) + "y\r",
+             .capture_stderr = true});
+        EXPECT_EQ(app.wait_exit(), c.status) << app.screen_text();
+        if (c.reason.empty()) {
+            EXPECT_EQ(app.captured_stderr(), "");
+            EXPECT_EQ(dir.read("ran.txt"), "/C TYPE MIRL_APP.TXT\n");
+            EXPECT_GT(row_of(app, "has been saved under the name"), 0) << app.screen_text();
+        } else {
+            EXPECT_EQ(app.captured_stderr(),
+                      "mirlapp: the command interpreter COMSPEC=" + comspec.string() +
+                          " could not be started: " + c.reason + "\n");
+            EXPECT_GT(row_of(app, "Illegal function call"), 0) << app.screen_text();
+        }
+    }
+}
+
 // The interpreter gets "/C" and the command line, kept whole, and the
 // terminal in its own modes; what it prints stands at the cursor, line by
 // line, and the program goes on below it.

@@ -10,7 +10,6 @@
 #include <limits>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,38 +51,72 @@ class ChildSignals {
     struct sigaction stop_ {};
 };
 
-// The child gets every signal in its default disposition and none blocked,
-// whatever the program ignores or catches; its standard output and error are
-// the pipe.
-class SpawnSettings {
-  public:
-    explicit SpawnSettings(int output_fd) {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
-        posix_spawnattr_init(&attributes_);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setsigdefault(&attributes_, &all);
+// The child's side of a start, with async-signal-safe calls only: every
+// signal in its default disposition and none blocked, whatever the program
+// ignores or catches; its standard output and error the pipe. When the
+// interpreter cannot be run, the reason goes back through `report_fd`, which
+// a successful exec closes.
+[[noreturn]] void become_interpreter(const char* path, char* const* argv, int output_fd,
+                                     int report_fd) {
+    if (::dup2(output_fd, STDOUT_FILENO) >= 0 && ::dup2(output_fd, STDERR_FILENO) >= 0) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        for (int signal = 1; signal < NSIG; ++signal) {
+            ::sigaction(signal, &action, nullptr);
+        }
         sigset_t none;
         sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes_, &none);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(path, argv, environ);
     }
-    ~SpawnSettings() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
+    const int error = errno;
+    while (::write(report_fd, &error, sizeof error) < 0 && errno == EINTR) {
     }
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
+    ::_exit(127);
+}
 
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-
-  private:
-    posix_spawn_file_actions_t actions_{};
-    posix_spawnattr_t attributes_{};
-};
+// Starts `path` as a child and learns whether it runs, from the child itself
+// rather than from an exit status, which the interpreter may give too: 0 with
+// `child` set once the exec went through, else the system's reason (the
+// child that failed is reaped).
+int start_child(pid_t& child, const char* path, char* const* argv, int output_fd) {
+    std::array<int, 2> report{};
+    if (::pipe2(report.data(), O_CLOEXEC) != 0) {
+        return errno;
+    }
+    // No handler of the program's may run in the child before its exec.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        become_interpreter(path, argv, output_fd, report[1]);
+    }
+    const int fork_error = errno;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return fork_error;
+    }
+    int error = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(report[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (n != static_cast<ssize_t>(sizeof error)) {
+        child = pid;
+        return 0;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return error;
+}
 
 SpawnResult spawn_failure(int error) {
     return error == ENOMEM ? SpawnResult::out_of_memory : SpawnResult::failed;
@@ -251,12 +284,10 @@ class PosixProcessRunner : public ProcessRunner {
         // Only the program's end of the pipe: the child's stays blocking.
         ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
         const std::vector<char*> argv = argument_vector(path, arguments);
-        const SpawnSettings settings(pipe_fds[1]);
         const TerminalLoan loan(terminal_);
         const ChildSignals signals;
         pid_t child = -1;
-        const int error = posix_spawn(&child, path.c_str(), settings.actions(),
-                                      settings.attributes(), argv.data(), environ);
+        const int error = start_child(child, path.c_str(), argv.data(), pipe_fds[1]);
         ::close(pipe_fds[1]);
         Reaper reaper(pipe_fds[0], error == 0 ? child : -1);
         if (error != 0) {

@@ -207,7 +207,20 @@ struct FileCase {
     std::vector<Step> steps;
     std::string trace;
     std::string left_on_disk;
+    std::string backup = "missing"; // what stands under MIRL_APP.BAK afterwards
 };
+
+// Copies of MIRL_APP.TXT that never took the backup's name.
+std::vector<std::string> partial_copies() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(std::string(backup_file_name) + ".")) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 TEST(AppFile, ThroughTheFileSystem) {
     const FileCase cases[] = {
@@ -225,13 +238,101 @@ TEST(AppFile, ThroughTheFileSystem) {
          nullptr,
          {create, write},
          "create 0, write 0",
-         "file 0600 " + harbor_light},
+         "file 0600 " + harbor_light,
+         "file 0600 " + old_content},
         {"an ending before the file is written leaves it empty",
          [] { put_file(app_file_name, old_content, 0644); },
          nullptr,
          {create, close, close},
          "create 0, close 0, close 0",
+         "file 0644 ",
+         "file 0644 " + old_content},
+        {"an empty earlier file is not kept",
+         [] { put_file(app_file_name, "", 0644); },
+         nullptr,
+         {create, close},
+         "create 0, close 0",
          "file 0644 "},
+        {"an older backup is replaced",
+         [] {
+             put_file(app_file_name, old_content, 0640);
+             put_file(backup_file_name, "the backup before\r\n", 0600);
+         },
+         nullptr,
+         {create, write},
+         "create 0, write 0",
+         "file 0640 " + harbor_light,
+         "file 0640 " + old_content},
+        // Followed, the link would lead the copy back onto the file itself.
+        {"a link named MIRL_APP.BAK is replaced, not followed",
+         [] {
+             put_file(app_file_name, old_content, 0644);
+             ::symlink(app_file_name, backup_file_name);
+         },
+         nullptr,
+         {create, close},
+         "create 0, close 0",
+         "file 0644 ",
+         "file 0644 " + old_content},
+        {"a file reached through a link is kept",
+         [] {
+             put_file("application.txt", old_content, 0644);
+             ::symlink("application.txt", app_file_name);
+         },
+         nullptr,
+         {create, write},
+         "create 0, write 0",
+         "link to application.txt",
+         "file 0644 " + old_content},
+        // The copy takes the name the link goes through: the file is not
+        // emptied, and its bytes are still what the link shows.
+        {"a link to MIRL_APP.BAK",
+         [] {
+             put_file(backup_file_name, old_content, 0644);
+             ::symlink(backup_file_name, app_file_name);
+         },
+         nullptr,
+         {create},
+         "create 75",
+         "link to MIRL_APP.BAK",
+         "file 0644 " + old_content},
+        {"a directory named MIRL_APP.BAK",
+         [] {
+             put_file(app_file_name, old_content, 0644);
+             ::mkdir(backup_file_name, 0755);
+         },
+         nullptr,
+         {create, close},
+         "create 75, close 0",
+         "file 0644 " + old_content,
+         "directory"},
+        {"a directory that may not be written",
+         [] {
+             put_file(app_file_name, old_content, 0666);
+             ::chmod(".", 0555);
+         },
+         become_nobody,
+         {create},
+         "create 75",
+         "file 0666 " + old_content},
+        {"an earlier file that may not be read",
+         [] {
+             put_file(app_file_name, old_content, 0200);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown(".", nobody, nobody), 0);
+                 EXPECT_EQ(::chown(app_file_name, nobody, nobody), 0);
+             }
+         },
+         become_nobody,
+         {create},
+         "create 75",
+         "file 0200 " + old_content},
+        {"a medium without room for the backup",
+         [] { put_file(app_file_name, old_content, 0644); },
+         [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && limit(RLIMIT_FSIZE, 100); },
+         {create},
+         "create 61",
+         "file 0644 " + old_content},
         {"a further cycle holds only its own application",
          [] {},
          nullptr,
@@ -314,6 +415,10 @@ TEST(AppFile, ThroughTheFileSystem) {
         c.arrange();
         EXPECT_EQ(run_in_child(c.prepare, c.steps), c.trace);
         EXPECT_EQ(on_disk(app_file_name), c.left_on_disk);
+        EXPECT_EQ(on_disk(backup_file_name), c.backup);
+        EXPECT_EQ(partial_copies(), std::vector<std::string>{});
+        // Writable again for its removal, whatever the case took away.
+        ::chmod(".", 0700);
     }
 }
 
