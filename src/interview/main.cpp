@@ -12,6 +12,7 @@
 #include "platform/streams/fd_writer.hpp"
 #include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/plain_text.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>
@@ -19,7 +20,10 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,6 +67,7 @@ class Program {
             }
             platform::hold_keyboard_signals();
             terminal_.give_back();
+            platform::write_all(STDERR_FILENO, held_error_lines());
             return status;
         } catch (const platform::TerminationSignal& termination) {
             end_by_signal(termination.signal);
@@ -100,7 +105,20 @@ class Program {
         }
         platform::hold_keyboard_signals();
         terminal_.give_back_at_once(last_output_limit);
+        // The signal may have cut the key wait short, the cursor behind "Hit
+        // any key to return to system": the causes start a line of their own.
+        platform::write_within(STDERR_FILENO, held_error_lines("\n"), last_output_limit);
         platform::die_of(signal);
+    }
+
+    // What the end sequence kept back from a standard error that shows in
+    // the picture, taken once, for below the last screen, after `lead` when
+    // there is any.
+    std::string held_error_lines(std::string_view lead = {}) {
+        const std::string held = std::exchange(console_.held_error_lines, {});
+        return held.empty() ? held
+                            : platform::printable(std::string(lead) + held,
+                                                  platform::line_end(STDERR_FILENO));
     }
 
     platform::SignalHooks hooks() {
