@@ -4,6 +4,7 @@
 #include "appfile/application_answers.hpp"
 #include "appfile/write_only_file.hpp"
 #include "console/console.hpp"
+#include "console/run_time_error.hpp"
 
 namespace mirl {
 
@@ -25,6 +26,9 @@ class AppFile : public OpenFiles {
     void close_open_files() override;
 
   private:
+    // Closes the file if it is open; a failure names the operation called at `call`.
+    void close_file(CallSite call);
+
     WriteOnlyFile file_;
 };
 

@@ -93,8 +93,8 @@ void break_program() {
     throw ProgramEnding{EndingKind::brk};
 }
 
-void fatal_error(int number) {
-    raise_run_time_error(number);
+void fatal_error(int number, CallSite call) {
+    raise_run_time_error(number, call);
 }
 
 std::string fatal_error_report(const RunTimeError& error) {

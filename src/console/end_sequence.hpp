@@ -25,8 +25,9 @@ struct ProgramEnding {
 // Ctrl-C or Ctrl-Break taken by an answer; the cursor already stands at the
 // end of the typed line.
 [[noreturn]] void break_program();
-// Ends with the report for run-time error `number`.
-[[noreturn]] void fatal_error(int number);
+// Ends with the report for run-time error `number`, met by the operation
+// called at `call`.
+[[noreturn]] void fatal_error(int number, CallSite call);
 
 struct Ending {
     EndingKind kind = EndingKind::normal;
