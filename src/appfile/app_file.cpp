@@ -28,12 +28,13 @@ std::string file_context(std::string_view what, int os_error) {
 
 AppFile::~AppFile() = default;
 
-void AppFile::create_app_file() {
-    close_open_files();
+[[gnu::noinline]] void AppFile::create_app_file() {
+    const CallSite call = call_site(__builtin_return_address(0));
+    close_file(call);
     // Opened before anything is copied: a file that may not be written ends
     // the program as it is, and an older backup stays.
     if (const int error = file_.open(app_file_name); error != 0) {
-        raise_run_time_error(create_error_number(error), file_context("created", error));
+        raise_run_time_error(create_error_number(error), call, file_context("created", error));
     }
     // Only the file found at the start is kept: a further cycle's file held
     // the application just rejected, if the delete left it at all.
@@ -45,19 +46,20 @@ void AppFile::create_app_file() {
             file_.close();
             const int number =
                 copy.writing ? write_error_number(copy.error) : create_error_number(copy.error);
-            raise_run_time_error(
-                number, file_context("kept as " + std::string(backup_file_name), copy.error));
+            raise_run_time_error(number, call,
+                                 file_context("kept as " + std::string(backup_file_name), copy.error));
         }
     }
     if (const int error = file_.empty(); error != 0) {
         file_.close();
-        raise_run_time_error(create_error_number(error), file_context("created", error));
+        raise_run_time_error(create_error_number(error), call, file_context("created", error));
     }
 }
 
-void AppFile::write_app_file(const ApplicationAnswers& answers) {
+[[gnu::noinline]] void AppFile::write_app_file(const ApplicationAnswers& answers) {
+    const CallSite call = call_site(__builtin_return_address(0));
     if (!file_.is_open()) {
-        raise_run_time_error(write_error_number(EBADF));
+        raise_run_time_error(write_error_number(EBADF), call);
     }
     int error = file_.write_all(app_file_content(answers));
     if (error == 0) {
@@ -71,19 +73,24 @@ void AppFile::write_app_file(const ApplicationAnswers& answers) {
             // Kept as far as it got; the end of the program leaves it alone.
             file_.close();
         }
-        raise_run_time_error(number, file_context("written", error));
+        raise_run_time_error(number, call, file_context("written", error));
     }
     if (const int close_error = file_.close(); close_error != 0) {
-        raise_run_time_error(write_error_number(close_error), file_context("closed", close_error));
+        raise_run_time_error(write_error_number(close_error), call,
+                             file_context("closed", close_error));
     }
 }
 
-void AppFile::close_open_files() {
+[[gnu::noinline]] void AppFile::close_open_files() {
+    close_file(call_site(__builtin_return_address(0)));
+}
+
+void AppFile::close_file(CallSite call) {
     if (!file_.is_open()) {
         return;
     }
     if (const int error = file_.close(); error != 0) {
-        raise_run_time_error(write_error_number(error), file_context("closed", error));
+        raise_run_time_error(write_error_number(error), call, file_context("closed", error));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "appfile/application_answers.hpp"
 #include "appfile/write_only_file.hpp"
 #include "console/console.hpp"
+#include "console/run_time_error.hpp"
 
 namespace mirl {
 
@@ -36,6 +37,9 @@ class AppFile : public OpenFiles {
     bool earlier_application_in_backup() const { return backup_made_ && !accepted_; }
 
   private:
+    // Closes the file if it is open; a failure names the operation called at `call`.
+    void close_file(CallSite call);
+
     WriteOnlyFile file_;
     bool first_create_ = true;
     bool backup_made_ = false;

@@ -24,7 +24,7 @@ std::string gather_typed(platform::KeySource& keys, std::uint8_t first) {
 
 } // namespace
 
-std::string edit_answer_line(Console& console) {
+std::string edit_answer_line(Console& console, CallSite answer_call) {
     TextScreen& screen = console.screen;
     AnswerLine line = start_answer_line(screen);
     for (;;) {
@@ -35,7 +35,7 @@ std::string edit_answer_line(Console& console) {
         const std::optional<platform::Key> key = console.keys.read_key();
         screen.cursor_visible = false;
         if (!key) {
-            fatal_error(62);
+            fatal_error(62, answer_call);
         }
         const EditOutcome outcome =
             edit_action(*key) == EditAction::type

@@ -3,6 +3,7 @@
 #include "console/answer_editor.hpp"
 #include "console/answer_line.hpp"
 #include "console/number_answer_parser.hpp"
+#include "console/run_time_error.hpp"
 #include "console/text_answer_parser.hpp"
 
 #include <optional>
@@ -18,11 +19,11 @@ struct Reading {
 };
 
 template <typename T, typename Parse>
-T ask(Console& console, std::string_view prompt, Parse parse) {
+T ask(Console& console, std::string_view prompt, CallSite call, Parse parse) {
     TextScreen& screen = console.screen;
     for (;;) {
         screen.write_text(prompt);
-        const std::string line = edit_answer_line(console);
+        const std::string line = edit_answer_line(console, call);
         // The editor left the cursor where Enter found it; the answer's line
         // ends from there.
         screen.new_line();
@@ -54,14 +55,16 @@ std::string_view refusal_message(NumberRefusal refusal) {
 
 } // namespace
 
-std::string read_text_answer(Console& console, std::string_view prompt) {
-    return ask<std::string>(console, prompt, [](std::string_view line) {
+[[gnu::noinline]] std::string read_text_answer(Console& console, std::string_view prompt) {
+    const CallSite call = call_site(__builtin_return_address(0));
+    return ask<std::string>(console, prompt, call, [](std::string_view line) {
         return Reading<std::string>{parse_text_answer(line), {}};
     });
 }
 
-std::int16_t read_number_answer(Console& console, std::string_view prompt) {
-    return ask<std::int16_t>(console, prompt, [](std::string_view line) {
+[[gnu::noinline]] std::int16_t read_number_answer(Console& console, std::string_view prompt) {
+    const CallSite call = call_site(__builtin_return_address(0));
+    return ask<std::int16_t>(console, prompt, call, [](std::string_view line) {
         const NumberAnswer answer = parse_number_answer(line);
         if (answer.refusal) {
             return Reading<std::int16_t>{std::nullopt, refusal_message(*answer.refusal)};

@@ -27,9 +27,10 @@ std::optional<std::string> find_comspec(const char* const* environment) {
     return std::nullopt;
 }
 
-void run_command(Console& console, std::string_view command_line) {
+[[gnu::noinline]] void run_command(Console& console, std::string_view command_line) {
+    const CallSite call = call_site(__builtin_return_address(0));
     if (command_line.size() > longest_command_line) {
-        raise_run_time_error(5);
+        raise_run_time_error(5, call);
     }
     // "/C" and the line, kept whole as one argument, the way an interpreter
     // started without a shell reads them; with no line it gets no command.
@@ -64,7 +65,7 @@ void run_command(Console& console, std::string_view command_line) {
     const std::string context = "the command interpreter COMSPEC=" + interpreter.value_or("") +
                                 " could not be started" +
                                 (reason != 0 ? ": " + std::string(std::strerror(reason)) : "");
-    raise_run_time_error(result == platform::SpawnResult::out_of_memory ? 7 : 5, context);
+    raise_run_time_error(result == platform::SpawnResult::out_of_memory ? 7 : 5, call, context);
 }
 
 } // namespace mirl

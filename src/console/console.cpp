@@ -6,9 +6,10 @@
 
 namespace mirl {
 
-void reset_display(Console& console) {
+[[gnu::noinline]] void reset_display(Console& console) {
+    const CallSite call = call_site(__builtin_return_address(0));
     if (!console.display.reset()) {
-        raise_run_time_error(5);
+        raise_run_time_error(5, call);
     }
     console.screen.reset();
     console.screen.record = &console.display;

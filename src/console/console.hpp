@@ -7,6 +7,8 @@
 #include "platform/processes/process_runner.hpp"
 #include "platform/terminal/display.hpp"
 
+#include <string>
+
 namespace mirl {
 
 // Whatever holds files open; the end sequence closes them first.
@@ -29,6 +31,12 @@ struct Console {
     // Set by reset_display: until then the output is not the program's to
     // draw on, and the reports and a command's output go out as plain text.
     bool display_taken = false;
+    // Standard error is the terminal the picture is drawn on: a line written
+    // there while the program holds the terminal would land in the picture.
+    bool error_in_picture = false;
+    // Lines for standard error, each with its '\n', that wait for the
+    // terminal to be given back (error_in_picture).
+    std::string held_error_lines{};
 
     // A sync point: the display shows the screen as it stands.
     void sync() {

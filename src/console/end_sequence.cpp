@@ -3,7 +3,6 @@
 #include "console/run_time_error.hpp"
 #include "console/system_output.hpp"
 #include "platform/streams/fd_writer.hpp"
-#include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/plain_text.hpp"
 
 #include <unistd.h>
@@ -24,21 +23,20 @@ std::string hex4(unsigned value) {
     return text;
 }
 
-// The cause of a run-time error in plain words, one line on standard error
-// before the report. Where standard error is the terminal the picture is
-// drawn on, the line goes through the screen model like a command's
-// output: the picture stays as the model says.
+// The cause of a run-time error in plain words, one line on standard error:
+// at once, before the report, where standard error goes elsewhere; below the
+// last screen, once the terminal is given back, where it is the terminal the
+// picture is drawn on, so that the report's screen stays exact.
 void write_error_context(Console& console, const RunTimeError& error) {
     if (error.context.empty()) {
         return;
     }
-    const std::string line = "mirlapp: " + error.context;
-    if (console.display_taken && platform::standard_error_is_output_terminal()) {
-        write_system_output(console, "\r\n" + line);
+    const std::string line = platform::printable("mirlapp: " + error.context, "");
+    if (console.error_in_picture) {
+        console.held_error_lines += line + '\n';
         return;
     }
-    platform::write_all(STDERR_FILENO, platform::printable(line, "") +
-                                           std::string(platform::line_end(STDERR_FILENO)));
+    platform::write_all(STDERR_FILENO, line + std::string(platform::line_end(STDERR_FILENO)));
 }
 
 void report_fatal_error(Console& console, const RunTimeError& error) {
@@ -95,8 +93,8 @@ void break_program() {
     throw ProgramEnding{EndingKind::brk};
 }
 
-void fatal_error(int number) {
-    raise_run_time_error(number);
+void fatal_error(int number, CallSite call) {
+    raise_run_time_error(number, call);
 }
 
 std::string fatal_error_report(const RunTimeError& error) {

@@ -25,8 +25,9 @@ struct ProgramEnding {
 // Ctrl-C or Ctrl-Break taken by an answer; the cursor already stands at the
 // end of the typed line.
 [[noreturn]] void break_program();
-// Ends with the report for run-time error `number`.
-[[noreturn]] void fatal_error(int number);
+// Ends with the report for run-time error `number`, met by the operation
+// called at `call`.
+[[noreturn]] void fatal_error(int number, CallSite call);
 
 struct Ending {
     EndingKind kind = EndingKind::normal;
@@ -40,7 +41,8 @@ inline constexpr std::chrono::milliseconds key_wait_moment{250};
 // The break's "*Break*" or the fatal error report, the files closed (a
 // failure there turns the ending fatal), at a terminal the key wait, the last
 // picture presented without the function-key line. Returns the exit status;
-// the terminal is its owner's to give back after it.
+// the terminal is its owner's to give back after it, and the causes held for
+// standard error (Console::held_error_lines) go out once it is.
 int run_end_sequence(Console& console, Ending ending,
                      std::chrono::milliseconds moment = key_wait_moment);
 

@@ -30,10 +30,14 @@ constexpr std::array<std::pair<int, std::string_view>, 14> error_texts{{
 
 } // namespace
 
-[[noreturn]] [[gnu::noinline]] void raise_run_time_error(int number, std::string context) {
-    const auto site = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+CallSite call_site(const void* return_address) {
+    const auto site = reinterpret_cast<std::uintptr_t>(return_address);
     const auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
-    throw RunTimeError{number, static_cast<std::uint32_t>(site - base), std::move(context)};
+    return CallSite{static_cast<std::uint32_t>(site - base)};
+}
+
+[[noreturn]] void raise_run_time_error(int number, CallSite call, std::string context) {
+    throw RunTimeError{number, call.code_address, std::move(context)};
 }
 
 std::string_view error_text(int number) {

@@ -16,9 +16,19 @@ struct RunTimeError {
     std::string context{};
 };
 
-// Throws RunTimeError with the address of the call site inside the caller,
-// relative to the program's load address.
-[[noreturn]] void raise_run_time_error(int number, std::string context = {});
+// The call of an operation that a run-time error names: the operation's
+// return address, relative to the program's load address, so that each call
+// has an address of its own, the same in every run of one build.
+struct CallSite {
+    std::uint32_t code_address = 0;
+};
+
+// The call site of `return_address`: an operation that may fail is never
+// inlined, and gives it its own __builtin_return_address(0).
+CallSite call_site(const void* return_address);
+
+// Throws RunTimeError for the failure of the operation called at `call`.
+[[noreturn]] void raise_run_time_error(int number, CallSite call, std::string context = {});
 
 // The message of an error number; "Unprintable error" for a number without one.
 std::string_view error_text(int number);

@@ -37,6 +37,7 @@ void wait_until_display_fits(Console& console) {
 
 void start_up_checks(Console& console) {
     console.console_is_terminal = platform::standard_streams_are_terminal();
+    console.error_in_picture = platform::standard_error_is_output_terminal();
     wait_until_display_fits(console);
 }
 

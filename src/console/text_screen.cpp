@@ -40,10 +40,11 @@ void TextScreen::clear_screen() {
     ++clears;
 }
 
-void TextScreen::set_colours(std::optional<int> new_foreground, std::optional<int> new_background) {
+[[gnu::noinline]] void TextScreen::set_colours(std::optional<int> new_foreground,
+                                               std::optional<int> new_background) {
     if ((new_foreground && (*new_foreground < 0 || *new_foreground > 31)) ||
         (new_background && (*new_background < 0 || *new_background > 15))) {
-        raise_run_time_error(5);
+        raise_run_time_error(5, call_site(__builtin_return_address(0)));
     }
     foreground = new_foreground.value_or(foreground);
     background = new_background.value_or(background);

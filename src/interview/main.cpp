@@ -21,7 +21,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,7 @@ class Program {
             }
             platform::hold_keyboard_signals();
             terminal_.give_back();
+            platform::write_all(STDERR_FILENO, held_error_lines());
             point_to_earlier_application();
             return status;
         } catch (const platform::TerminationSignal& termination) {
@@ -113,7 +116,20 @@ class Program {
         }
         platform::hold_keyboard_signals();
         terminal_.give_back_at_once(last_output_limit);
+        // The signal may have cut the key wait short, the cursor behind "Hit
+        // any key to return to system": the causes start a line of their own.
+        platform::write_within(STDERR_FILENO, held_error_lines("\n"), last_output_limit);
         platform::die_of(signal);
+    }
+
+    // What the end sequence kept back from a standard error that shows in
+    // the picture, taken once, for below the last screen, after `lead` when
+    // there is any.
+    std::string held_error_lines(std::string_view lead = {}) {
+        const std::string held = std::exchange(console_.held_error_lines, {});
+        return held.empty() ? held
+                            : platform::printable(std::string(lead) + held,
+                                                  platform::line_end(STDERR_FILENO));
     }
 
     platform::SignalHooks hooks() {

@@ -125,7 +125,7 @@ struct Session {
         keys.keys.assign(script.begin(), script.end());
         keys.pasted = pasted;
         try {
-            edit_answer_line(console);
+            edit_answer_line(console, CallSite{});
         } catch (const RunTimeError&) {
             // The keys ran out: the line is left as the figure needs it.
         }

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace mirl::e2e {
 namespace {
@@ -212,6 +214,121 @@ TEST(Endings, AFatalErrorAtTheTerminalReportsAndWaitsForAKey) {
     EXPECT_EQ(app.cursor().column, 1);
     EXPECT_TRUE(app.cursor().visible);
     EXPECT_EQ(app.output().find("\x1b[2J"), std::string::npos) << "nothing was cleared";
+}
+
+// The lines from `first` to `last` as one text, as a long line stands
+// wrapped over them.
+std::string joined_rows(const PtySession& app, int first, int last) {
+    std::string text;
+    for (int row = first; row <= last; ++row) {
+        text += app.row_text(row);
+    }
+    return text;
+}
+
+// A fatal error's cause in plain words goes to standard error: into a file at
+// once, or, where standard error is the terminal drawn on, below the last
+// screen once the terminal is given back. The report's screen is exact
+// either way, and a cause longer than a line never wraps into it.
+TEST(Endings, AFatalErrorsCauseStaysOutOfTheReportsScreen) {
+    TempDir dir;
+    // A directory of a long name makes the start-up failure's cause longer
+    // than a line, as the interpreter's is.
+    const std::filesystem::path folder = dir.path() / std::string(60, 'd');
+    std::filesystem::create_directories(folder / "MIRL_APP.TXT");
+    struct Case {
+        const char* name;
+        bool review;                    // at the review's TYPE, else at start-up in `folder`
+        std::vector<std::string> lines; // from line 1 to "Hit any key"
+        int report_row;
+        std::string_view report;
+        std::string cause;
+        int status;
+    };
+    const Case cases[] = {
+        {"COMSPEC=/nonexistent at the review",
+         true,
+         {"MIRLList Application Generator                           Kestrel Loft sysop crew", "",
+          "", "report", "", std::string(hit_any_key)},
+         4,
+         "Illegal function call",
+         "mirlapp: the command interpreter COMSPEC=/nonexistent could not be started: No such "
+         "file or directory",
+         5},
+        {"a directory named MIRL_APP.TXT",
+         false,
+         {"", "report", "", std::string(hit_any_key)},
+         2,
+         "Path/File access error",
+         "mirlapp: MIRL_APP.TXT in " + std::filesystem::canonical(folder).string() +
+             " could not be created: Is a directory",
+         75},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.cause.size(), 80u) << c.name;
+        for (const bool to_file : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (to_file ? ", standard error a file" : ""));
+            const std::filesystem::path cause_file = dir.path() / "cause.txt";
+            std::filesystem::remove(cause_file);
+            // No earlier application, whose backup would be named there too.
+            std::filesystem::remove(dir.path() / "MIRL_APP.TXT");
+            auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                          .env = {{"COMSPEC", "/nonexistent"}},
+                                          .cwd = c.review ? dir.str() : folder.string(),
+                                          .stderr_file = to_file ? cause_file.string() : ""});
+            if (c.review) {
+                app.wait_for_text("Name of BBS      :");
+                app.type(test::worked_example_answers);
+            }
+            app.wait_for_text(hit_any_key);
+            app.wait_quiet();
+            const auto expect_report_screen = [&] {
+                for (std::size_t line = 0; line < c.lines.size(); ++line) {
+                    const int row = static_cast<int>(line) + 1;
+                    if (row == c.report_row) {
+                        EXPECT_TRUE(std::regex_match(app.row_text(row), report_line(c.report)))
+                            << app.screen_text();
+                    } else {
+                        EXPECT_EQ(app.row_text(row), c.lines[line]) << "line " << row;
+                    }
+                }
+            };
+            const int below = static_cast<int>(c.lines.size()) + 1;
+            expect_report_screen();
+            EXPECT_EQ(app.row_text(below), "");
+            EXPECT_EQ(app.row_text(below + 1), "");
+            EXPECT_EQ(row_of(app, "mirlapp:"), 0) << "no cause while the picture stands";
+
+            EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{c.status, 0}));
+            EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+            expect_report_screen();
+            int after = below;
+            if (to_file) {
+                EXPECT_EQ(dir.read("cause.txt"), c.cause + "\n");
+            } else {
+                // As a program reports on its way out: below the last screen.
+                after += static_cast<int>((c.cause.size() + 79) / 80);
+                EXPECT_EQ(joined_rows(app, below, after - 1), c.cause) << app.screen_text();
+            }
+            EXPECT_EQ(app.row_text(after), "");
+            EXPECT_EQ(app.cursor().row, after);
+            EXPECT_EQ(app.cursor().column, 1);
+        }
+    }
+}
+
+// SIGTERM at the key wait still leaves the cause below the last screen.
+TEST(Endings, ATerminationAtTheReportsKeyWaitKeepsTheCause) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY, .cwd = dir.str()});
+    app.wait_for_text(hit_any_key);
+    app.wait_quiet();
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{-1, SIGTERM}));
+    EXPECT_EQ(app.row_text(4), hit_any_key) << app.screen_text();
+    EXPECT_EQ(app.row_text(5).rfind("mirlapp: MIRL_APP.TXT in ", 0), 0u) << app.screen_text();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
 TEST(Endings, AFatalErrorWithOutputRedirectedReportsWithoutWaiting) {

@@ -32,22 +32,17 @@ TEST(Commands, AnInterpreterThatIsNotThereEndsTheProgramWithError5) {
     app.wait_for_text(hit_any_key);
     const int report = row_of(app, "Illegal function call");
     ASSERT_GT(report, 0) << app.screen_text();
-    // The cause just above, on standard error, which is this terminal; a
-    // line longer than the screen wraps.
-    const int cause = row_of(app, "mirlapp: the command interpreter COMSPEC=");
-    ASSERT_GT(cause, 0) << app.screen_text();
-    std::string cause_text;
-    for (int row = cause; row < report; ++row) {
-        cause_text += app.row_text(row);
-    }
-    EXPECT_EQ(cause_text, "mirlapp: the command interpreter COMSPEC=" + comspec +
-                              " could not be started: No such file or directory");
     EXPECT_TRUE(std::regex_match(app.row_text(report), report_line("Illegal function call")))
         << app.screen_text();
     EXPECT_EQ(app.row_text(report + 1), "");
     EXPECT_EQ(app.row_text(report + 2), hit_any_key);
     EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{5, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    // The cause on standard error, which is this terminal: below the last
+    // screen, once the terminal is given back.
+    const std::string cause = "mirlapp: the command interpreter COMSPEC=" + comspec +
+                              " could not be started: No such file or directory";
+    EXPECT_EQ(app.row_text(report + 3), cause.substr(0, 80)) << app.screen_text();
 
     // Closed before the command: complete on disk.
     const std::string file = dir.read("MIRL_APP.TXT");

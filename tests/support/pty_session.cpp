@@ -141,6 +141,15 @@ PtySession PtySession::start(const PtyOptions& options) {
         }
     }
 
+    if (!options.stderr_file.empty()) {
+        if (options.capture_stderr) {
+            throw std::invalid_argument("standard error is either captured or a file");
+        }
+        child_stderr =
+            ::open(options.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        check(child_stderr >= 0, "open");
+    }
+
     // Everything the child needs is made before the fork.
     std::vector<std::string> env = environment_for(options);
     std::vector<std::string> args{options.binary};

@@ -41,6 +41,7 @@ struct PtyOptions {
     std::string input{};
     bool capture_stdout = false; // standard output to a pipe instead of the terminal
     bool capture_stderr = false;
+    std::string stderr_file{}; // standard error to this file, created afresh
 };
 
 struct ExitStatus {

@@ -426,10 +426,11 @@ TEST(AnswerLineOnTheScreen, ShorterLineBlanksItsOldTailOnEveryScreenLine) {
 
 // The editor loop, over scripted keys.
 struct Loop {
+    static constexpr CallSite answer_call{0x0001'2345};
     test::TestConsole t;
 
     explicit Loop(std::string_view prompt = "> ") { t.screen().write_text(prompt); }
-    std::string edit() { return edit_answer_line(t.console); }
+    std::string edit() { return edit_answer_line(t.console, answer_call); }
     // Edits until the script runs dry; the display then shows the editor
     // waiting for its next key.
     void edit_until_input_ends() {
@@ -438,6 +439,7 @@ struct Loop {
             ADD_FAILURE() << "the line ended";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.number, 62);
+            EXPECT_EQ(error.code_address, answer_call.code_address) << "the answer's call";
         }
     }
     ScreenPosition screen_cursor() { return {t.screen().cursor_row, t.screen().cursor_column}; }

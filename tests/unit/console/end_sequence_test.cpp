@@ -146,6 +146,32 @@ TEST(EndSequence, FatalBeforeTheDisplayResetIsPlainText) {
     EXPECT_EQ(t.log, expected);
 }
 
+// Where standard error shows in the picture, the causes of the errors wait
+// for the terminal to be given back, in the order met, as plain text; the
+// report's screen stays exact.
+TEST(EndSequence, CausesThatWouldLandInThePictureWaitForItsEnd) {
+    EndingConsole t(true);
+    t.console.error_in_picture = true;
+    t.files.failure = RunTimeError{61, 0x0001ABCD, "MIRL_APP.TXT could not be closed: Disk full"};
+    t.answer_on_line_3("Selection:  1");
+    const RunTimeError no_interpreter{5, 0x10, "COMSPEC=/x\x1b[2J could not be started"};
+    EXPECT_EQ(t.end({EndingKind::fatal, no_interpreter}), 5);
+
+    const std::vector<std::string> rows{
+        "Selection:  1",
+        "Illegal function call in module DIREVAD  at address 0000:0010",
+        "",
+        "Disk full in module DIREVAD  at address 0001:ABCD",
+        "",
+        "Hit any key to return to system",
+        ""};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(t.row(3 + static_cast<int>(i)), rows[i]) << "line " << 3 + i;
+    }
+    EXPECT_EQ(t.console.held_error_lines, "mirlapp: COMSPEC=/x[2J could not be started\n"
+                                          "mirlapp: MIRL_APP.TXT could not be closed: Disk full\n");
+}
+
 TEST(EndSequence, BreakFollowsTheTypedTextAndWaitsOnTheNextLine) {
     EndingConsole t(true);
     t.answer_on_line_3("Selection:  hello");

@@ -1,0 +1,89 @@
+// The code address of the fatal error report names the call of the operation
+// that failed: each call its own address, the same in every run.
+#include "app_session.hpp"
+#include "worked_example_file.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace mirl::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Interpreter {
+    built_in,
+    missing,   // COMSPEC names nothing: the show command fails
+    only_once, // shows the file and removes itself: the delete command fails
+};
+
+struct Ending {
+    std::string message;
+    std::string address; // XXXX:XXXX
+};
+
+// The report that ends mirlapp run in a directory of its own, with `keys`
+// from a file.
+Ending reported(std::string keys, Interpreter interpreter) {
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> env;
+    if (interpreter == Interpreter::missing) {
+        env.emplace_back("COMSPEC", (dir.path() / "COMMAND.COM").string());
+    } else if (interpreter == Interpreter::only_once) {
+        const fs::path script = dir.path() / "once.sh";
+        std::ofstream(script) << "#!/bin/sh\ncat MIRL_APP.TXT\nrm -f \"$0\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+        env.emplace_back("COMSPEC", script.string());
+    }
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                  .env = env,
+                                  .cwd = dir.str(),
+                                  .input_from = Input::file,
+                                  .input = std::move(keys),
+                                  .capture_stdout = true});
+    app.wait_exit();
+    static const std::regex report(
+        "\n([A-Za-z/ -]+) in module DIREVAD  at address ([0-9A-F]{4}:[0-9A-F]{4})\r?\n");
+    std::smatch found;
+    if (!std::regex_search(app.captured_stdout(), found, report)) {
+        ADD_FAILURE() << "no report in:\n" << app.captured_stdout();
+        return {};
+    }
+    return {found[1], found[2]};
+}
+
+TEST(CodeAddress, EachFailingCallHasAnAddressOfItsOwnInEveryRun) {
+    const std::string answers(test::worked_example_answers);
+    struct Case {
+        const char* name;
+        std::string keys;
+        Interpreter interpreter;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"show", answers, Interpreter::missing, "Illegal function call"},
+        {"delete", answers + "n\r", Interpreter::only_once, "Illegal function call"},
+        {"name of the BBS", "Harbor", Interpreter::built_in, "Input past end of file"},
+        {"computer system", "Harbor\r312\r555\r0147\rSam\r", Interpreter::built_in,
+         "Input past end of file"},
+        {"24-hour BBS", "Harbor\r312\r555\r0147\rSam\r9\rRNGD\r", Interpreter::built_in,
+         "Input past end of file"},
+    };
+    std::map<std::string, std::string> named; // address -> case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ending first = reported(c.keys, c.interpreter);
+        EXPECT_EQ(first.message, c.message);
+        EXPECT_EQ(reported(c.keys, c.interpreter).address, first.address) << "run to run";
+        const auto [where, fresh] = named.emplace(first.address, c.name);
+        EXPECT_TRUE(fresh) << first.address << " is also the address of " << where->second;
+    }
+}
+
+} // namespace
+} // namespace mirl::e2e
