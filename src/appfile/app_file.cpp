@@ -46,8 +46,8 @@ AppFile::~AppFile() = default;
             file_.close();
             const int number =
                 copy.writing ? write_error_number(copy.error) : create_error_number(copy.error);
-            raise_run_time_error(number, call,
-                                 file_context("kept as " + std::string(backup_file_name), copy.error));
+            raise_run_time_error(
+                number, call, file_context("kept as " + std::string(backup_file_name), copy.error));
         }
     }
     if (const int error = file_.empty(); error != 0) {
