@@ -97,7 +97,7 @@ TEST(Header, ResizedTerminalIsRepainted) {
     auto app = start_in(dir, {.env = {{"COLORTERM", "truecolor"}}});
     const std::string before = app.screen_text();
     app.resize(60, 10);
-    app.wait_for_text("The terminal is 60x10; mirlapp needs at least 80x24.");
+    app.wait_for_text("60x10 < 80x24");
     app.wait_quiet();
     EXPECT_FALSE(app.terminal().contains("MIRLList")) << app.screen_text();
     app.resize(100, 30);

@@ -196,11 +196,11 @@ TEST(Terminals, TooSmallAtStartWaitsForTheWindowToGrow) {
     write_old_file(dir);
     auto app =
         PtySession::start({.binary = MIRLAPP_BINARY, .columns = 70, .lines = 20, .cwd = dir.str()});
-    app.wait_for_text("The terminal is 70x20; mirlapp needs at least 80x24.");
+    app.wait_for_text("70x20 < 80x24");
     app.wait_for_text("Make the window larger, or press Ctrl-C to leave.");
     app.type("abc\r");
     app.resize(79, 30);
-    app.wait_for_text("The terminal is 79x30; mirlapp needs at least 80x24.");
+    app.wait_for_text("79x30 < 80x24");
     app.wait_quiet();
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
     app.resize(80, 25);
@@ -220,12 +220,71 @@ TEST(Terminals, CtrlCWhileTooSmallLeavesTheFileAlone) {
     write_old_file(dir);
     auto app =
         PtySession::start({.binary = MIRLAPP_BINARY, .columns = 40, .lines = 10, .cwd = dir.str()});
-    app.wait_for_text("The terminal is 40x10; mirlapp needs");
+    app.wait_for_text("40x10 < 80x24");
     app.type("\x03");
     EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     EXPECT_TRUE(app.cursor().visible);
+}
+
+// The lines of the terminal from the top, trailing empty ones left out.
+std::vector<std::string> shown_lines(const PtySession& app) {
+    std::vector<std::string> out;
+    for (int row = 1; row <= app.terminal().lines(); ++row) {
+        out.push_back(app.row_text(row));
+    }
+    while (!out.empty() && out.back().empty()) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// The size message in windows down to one line and one column, started
+// small and shrunk while running: both sizes whole on the terminal, nothing
+// scrolled off its top, nothing in the last line's last column.
+TEST(Terminals, SizeMessageShowsBothSizesInAnyWindow) {
+    struct Case {
+        int columns;
+        int lines;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {50,
+         20,
+         {"50x20 < 80x24", "mirlapp needs a window of at least 80 columns and", "24 lines.",
+          "Make the window larger, or press Ctrl-C to leave."}},
+        {40,
+         10,
+         {"40x10 < 80x24", "mirlapp needs a window of at least 80", "columns and 24 lines.",
+          "Make the window larger, or press Ctrl-C", "to leave."}},
+        {20, 2, {"20x2 < 80x24", "mirlapp needs a"}},
+        {80, 1, {"80x1 < 80x24"}},
+        {13, 1, {"13x1 < 80x24"}},
+        {6, 2, {"6x2 <", "80x24"}},
+        {1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + 'x' + std::to_string(c.lines));
+        TempDir small_dir;
+        TempDir shrunk_dir;
+        auto small = PtySession::start({.binary = MIRLAPP_BINARY,
+                                        .columns = c.columns,
+                                        .lines = c.lines,
+                                        .cwd = small_dir.str()});
+        auto shrunk = start_in(shrunk_dir);
+        shrunk.resize(c.columns, c.lines);
+        for (PtySession* app : {&small, &shrunk}) {
+            if (!c.shown.empty()) {
+                app->wait_for_text(c.shown.back());
+            }
+            app->wait_quiet();
+            EXPECT_EQ(shown_lines(*app), c.shown) << app->screen_text();
+            EXPECT_EQ(app->cell(c.lines, c.columns).text, " ");
+            app->type("\x03");
+            EXPECT_EQ(app->type_until_exit(" "), (ExitStatus{0, 0}));
+        }
+    }
 }
 
 // Shrunk mid-answer, the message stands in place of the picture; keys typed
@@ -238,7 +297,7 @@ TEST(Terminals, ShrunkMidAnswerThenGrownShowsThePictureExactly) {
     app.type("Harb");
     app.wait_quiet();
     app.resize(60, 20);
-    app.wait_for_text("The terminal is 60x20; mirlapp needs at least 80x24.");
+    app.wait_for_text("60x20 < 80x24");
     app.type("or");
     app.wait_quiet();
     EXPECT_FALSE(app.terminal().contains("Harb")) << app.screen_text();
