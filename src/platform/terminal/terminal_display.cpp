@@ -89,7 +89,7 @@ std::vector<std::string> size_message(TerminalSize size) {
 }
 
 TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
-    : fd_(fd), linux_cursor_(profile.linux_cursor), fallback_(fallback), renderer_(profile) {}
+    : fd_(fd), cursor_shapes_(profile.cursor_shapes), fallback_(fallback), renderer_(profile) {}
 
 bool TerminalDisplay::reset() {
     update_size();
@@ -155,7 +155,7 @@ void TerminalDisplay::release() {
 }
 
 std::string_view TerminalDisplay::release_bytes() const {
-    return release_sequence(linux_cursor_);
+    return release_sequence(cursor_shapes_);
 }
 
 bool TerminalDisplay::fits() {

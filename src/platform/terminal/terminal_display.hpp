@@ -59,7 +59,7 @@ class TerminalDisplay : public Display {
     void flush();
 
     int fd_;
-    bool linux_cursor_;
+    CursorShapes cursor_shapes_;
     TerminalSize fallback_;
     TerminalRenderer renderer_;
     TerminalSize size_;
