@@ -159,8 +159,12 @@ int main() {
         platform::TerminalProfile profile;
     };
     const Profile profiles[] = {
-        {"truecolor, UTF-8", {platform::ColourMode::truecolor, platform::GlyphMode::utf8, false}},
-        {"16 colours, UTF-8", {platform::ColourMode::ansi16, platform::GlyphMode::utf8, false}},
+        {"truecolor, UTF-8",
+         {platform::ColourMode::truecolor, platform::GlyphMode::utf8,
+          platform::CursorShapes::decscusr}},
+        {"16 colours, UTF-8",
+         {platform::ColourMode::ansi16, platform::GlyphMode::utf8,
+          platform::CursorShapes::decscusr}},
     };
     const std::vector<Key> home{named(KeyName::home)};
     const std::vector<Key> to_middle = home + std::vector<Key>(30, named(KeyName::right));

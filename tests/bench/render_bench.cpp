@@ -19,12 +19,13 @@ struct Mode {
 };
 
 constexpr Mode modes[] = {
-    {"truecolor", {ColourMode::truecolor, GlyphMode::utf8, false, true}},
-    {"256 colours", {ColourMode::palette256, GlyphMode::utf8, false, true}},
-    {"16 colours", {ColourMode::ansi16, GlyphMode::utf8, false, true}},
-    {"16, no bce", {ColourMode::ansi16, GlyphMode::utf8, false, false}},
-    {"Linux console", {ColourMode::bold_bright, GlyphMode::utf8, true, true}},
-    {"NO_COLOR", {ColourMode::none, GlyphMode::utf8, false, false}},
+    {"truecolor", {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true}},
+    {"256 colours", {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true}},
+    {"16 colours", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true}},
+    {"16, no bce", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, false}},
+    {"Linux console",
+     {ColourMode::bold_bright, GlyphMode::utf8, CursorShapes::linux_console, true}},
+    {"NO_COLOR", {ColourMode::none, GlyphMode::utf8, CursorShapes::decscusr, false}},
 };
 
 // A renderer after a reset, with the model synced as the console does.

@@ -468,19 +468,19 @@ int main() {
     };
     const Mode modes[] = {
         {"16 colours",
-         {ColourMode::ansi16, GlyphMode::utf8, false, true},
+         {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true},
          "xterm-256color",
          Colours::ansi16},
         {"256 colours",
-         {ColourMode::palette256, GlyphMode::utf8, false, true},
+         {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true},
          "xterm-256color",
          Colours::palette256},
         {"truecolor",
-         {ColourMode::truecolor, GlyphMode::utf8, false, true},
+         {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true},
          "xterm-direct",
          Colours::direct},
         {"16, no bce",
-         {ColourMode::ansi16, GlyphMode::utf8, false, false},
+         {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, false},
          "xterm-256color-nobce",
          Colours::ansi16},
     };

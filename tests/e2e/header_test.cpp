@@ -34,7 +34,7 @@ TEST(Header, TitleBarInEveryColourMode) {
          true},
         {"24bit", {{"COLORTERM", "24bit"}}, "\x1b[38;2;255;255;85;48;2;0;0;170m", false, true},
         {"256 colours", {}, "38;5;227;48;5;19m", false, true},
-        {"16 colours", {{"TERM", "xterm"}}, "\x1b[93;44m", false, true},
+        {"16 colours", {{"TERM", "xterm-16color"}}, "\x1b[93;44m", false, true},
         {"Linux console", {{"TERM", "linux"}}, "\x1b[1;33;44m", true, true},
         {"NO_COLOR", {{"COLORTERM", "truecolor"}, {"NO_COLOR", "1"}}, nullptr, false, false},
     };
@@ -97,7 +97,7 @@ TEST(Header, ResizedTerminalIsRepainted) {
     auto app = start_in(dir, {.env = {{"COLORTERM", "truecolor"}}});
     const std::string before = app.screen_text();
     app.resize(60, 10);
-    app.wait_for_text("The terminal is 60x10; mirlapp needs at least 80x24.");
+    app.wait_for_text("60x10 < 80x24");
     app.wait_quiet();
     EXPECT_FALSE(app.terminal().contains("MIRLList")) << app.screen_text();
     app.resize(100, 30);

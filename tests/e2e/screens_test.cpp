@@ -90,16 +90,17 @@ TEST(Screens, WholeInterviewIn256Colours) {
 }
 
 TEST(Screens, WholeInterviewIn16Colours) {
-    check_whole_interview({{"TERM", "xterm"}});
+    check_whole_interview({{"TERM", "xterm-16color"}});
 }
 
 TEST(Screens, WholeInterviewInTruecolor) {
     check_whole_interview({{"COLORTERM", "truecolor"}});
 }
 
-// GNU screen's description has no bce: blanks are sent as spaces.
+// GNU screen's description has no bce: blanks are sent as spaces. It takes
+// no cursor shapes either.
 TEST(Screens, WholeInterviewWithoutBackgroundColourErase) {
-    check_whole_interview({{"TERM", "screen"}});
+    check_whole_interview({{"TERM", "screen"}}, {.cursor_shape = false});
 }
 
 TEST(Screens, WholeInterviewWithoutColours) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,9 +34,10 @@ int cells_in(const PtySession& app, int colour) {
 
 // The brown names of the second software page (Epi-Center and its row) in the way
 // each terminal shows colours best: GNU screen, started from a terminal
-// with COLORTERM=truecolor, passes that on but shows no 24-bit colour; xterm
-// sets no COLORTERM, and its 256 colours hold a brown where its 16 have a
-// dark yellow.
+// with COLORTERM=truecolor, passes that on but shows no 24-bit colour, and
+// maps the 256 colours to its terminal's; TERM=xterm (over ssh, from a
+// PuTTY-style client) sets no COLORTERM nor XTERM_VERSION, and its 256
+// colours hold a brown where its 16 have a dark yellow.
 TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
     struct Case {
         const char* name;
@@ -44,11 +46,12 @@ TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
         const char* never; // what must not be sent
     };
     const Case cases[] = {
-        {"screen", {{"TERM", "screen"}, {"COLORTERM", "truecolor"}}, "[33m", "38;2;"},
+        {"screen", {{"TERM", "screen"}, {"COLORTERM", "truecolor"}}, "38;5;130", "38;2;"},
         {"screen-256color",
          {{"TERM", "screen-256color"}, {"COLORTERM", "truecolor"}},
          "38;5;130",
          "38;2;"},
+        {"screen.linux", {{"TERM", "screen.linux"}}, "38;5;130", "[33m"},
         {"tmux's screen",
          {{"TERM", "screen"}, {"COLORTERM", "truecolor"}, {"TMUX", "/tmp/t,1,0"}},
          "38;2;170;85;0",
@@ -58,7 +61,8 @@ TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
          "38;2;170;85;0",
          "38;5;"},
         {"xterm-256color", {{"TERM", "xterm-256color"}}, "38;5;130", "38;2;"},
-        {"xterm", {{"TERM", "xterm"}}, "[33m", "38;5;"},
+        {"xterm", {{"TERM", "xterm"}}, "38;5;130", "[33m"},
+        {"xterm-16color", {{"TERM", "xterm-16color"}}, "[33m", "38;5;"},
         {"unknown TERM",
          {{"TERM", "no-such-terminal"}, {"COLORTERM", "truecolor"}},
          "38;2;170;85;0",
@@ -76,6 +80,51 @@ TEST(Terminals, BrownIsSentTheWayEachTerminalShowsIt) {
         EXPECT_GE(cells_in(app, 6), 20) << app.screen_text();
         app.type("\x03");
         EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+    }
+}
+
+// The bytes the program sent: colours only where the description has them
+// (vt100 and vt220 have none, whatever COLORTERM says), and the insert
+// mode's block cursor only where the terminal takes a cursor shape (not GNU
+// screen, nor PuTTY's own entry; the Linux console in its own sequence).
+TEST(Terminals, ColoursAndCursorShapesOnlyWhereTheTerminalTakesThem) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> env;
+        bool colours;
+        const char* block_cursor; // nullptr: no cursor shape at all
+    };
+    const Case cases[] = {
+        {{{"TERM", "vt100"}}, false, nullptr},
+        {{{"TERM", "vt220"}, {"COLORTERM", "truecolor"}}, false, nullptr},
+        {{{"TERM", "screen"}}, true, nullptr},
+        {{{"TERM", "putty"}}, true, nullptr},
+        {{{"TERM", "xterm"}}, true, "\x1b[2 q"},
+        {{{"TERM", "linux"}}, true, "\x1b[?4c"},
+    };
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    const std::regex any_shape("\x1b\\[[0-9]* q|\x1b\\[\\?[0-9]+c");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.front().second);
+        TempDir dir;
+        auto app = start_in(dir, {.env = c.env});
+        app.type(up_to_software_page_2);
+        app.wait_for_text("Epi-Center");
+        app.type("\x1b[2~"); // Ins: insert mode, the block cursor
+        app.wait_quiet();
+        app.type("\x03");
+        EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+        const std::string& out = app.output();
+        bool coloured = false;
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), sgr);
+             it != std::sregex_iterator(); ++it) {
+            coloured = coloured || it->str() != "\x1b[0m";
+        }
+        EXPECT_EQ(coloured, c.colours);
+        if (c.block_cursor != nullptr) {
+            EXPECT_NE(out.find(c.block_cursor), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::regex_search(out, any_shape));
+        }
     }
 }
 
@@ -196,11 +245,11 @@ TEST(Terminals, TooSmallAtStartWaitsForTheWindowToGrow) {
     write_old_file(dir);
     auto app =
         PtySession::start({.binary = MIRLAPP_BINARY, .columns = 70, .lines = 20, .cwd = dir.str()});
-    app.wait_for_text("The terminal is 70x20; mirlapp needs at least 80x24.");
+    app.wait_for_text("70x20 < 80x24");
     app.wait_for_text("Make the window larger, or press Ctrl-C to leave.");
     app.type("abc\r");
     app.resize(79, 30);
-    app.wait_for_text("The terminal is 79x30; mirlapp needs at least 80x24.");
+    app.wait_for_text("79x30 < 80x24");
     app.wait_quiet();
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
     app.resize(80, 25);
@@ -220,12 +269,71 @@ TEST(Terminals, CtrlCWhileTooSmallLeavesTheFileAlone) {
     write_old_file(dir);
     auto app =
         PtySession::start({.binary = MIRLAPP_BINARY, .columns = 40, .lines = 10, .cwd = dir.str()});
-    app.wait_for_text("The terminal is 40x10; mirlapp needs");
+    app.wait_for_text("40x10 < 80x24");
     app.type("\x03");
     EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     EXPECT_TRUE(app.cursor().visible);
+}
+
+// The lines of the terminal from the top, trailing empty ones left out.
+std::vector<std::string> shown_lines(const PtySession& app) {
+    std::vector<std::string> out;
+    for (int row = 1; row <= app.terminal().lines(); ++row) {
+        out.push_back(app.row_text(row));
+    }
+    while (!out.empty() && out.back().empty()) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// The size message in windows down to one line and one column, started
+// small and shrunk while running: both sizes whole on the terminal, nothing
+// scrolled off its top, nothing in the last line's last column.
+TEST(Terminals, SizeMessageShowsBothSizesInAnyWindow) {
+    struct Case {
+        int columns;
+        int lines;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {50,
+         20,
+         {"50x20 < 80x24", "mirlapp needs a window of at least 80 columns and", "24 lines.",
+          "Make the window larger, or press Ctrl-C to leave."}},
+        {40,
+         10,
+         {"40x10 < 80x24", "mirlapp needs a window of at least 80", "columns and 24 lines.",
+          "Make the window larger, or press Ctrl-C", "to leave."}},
+        {20, 2, {"20x2 < 80x24", "mirlapp needs a"}},
+        {80, 1, {"80x1 < 80x24"}},
+        {13, 1, {"13x1 < 80x24"}},
+        {6, 2, {"6x2 <", "80x24"}},
+        {1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + 'x' + std::to_string(c.lines));
+        TempDir small_dir;
+        TempDir shrunk_dir;
+        auto small = PtySession::start({.binary = MIRLAPP_BINARY,
+                                        .columns = c.columns,
+                                        .lines = c.lines,
+                                        .cwd = small_dir.str()});
+        auto shrunk = start_in(shrunk_dir);
+        shrunk.resize(c.columns, c.lines);
+        for (PtySession* app : {&small, &shrunk}) {
+            if (!c.shown.empty()) {
+                app->wait_for_text(c.shown.back());
+            }
+            app->wait_quiet();
+            EXPECT_EQ(shown_lines(*app), c.shown) << app->screen_text();
+            EXPECT_EQ(app->cell(c.lines, c.columns).text, " ");
+            app->type("\x03");
+            EXPECT_EQ(app->type_until_exit(" "), (ExitStatus{0, 0}));
+        }
+    }
 }
 
 // Shrunk mid-answer, the message stands in place of the picture; keys typed
@@ -238,7 +346,7 @@ TEST(Terminals, ShrunkMidAnswerThenGrownShowsThePictureExactly) {
     app.type("Harb");
     app.wait_quiet();
     app.resize(60, 20);
-    app.wait_for_text("The terminal is 60x20; mirlapp needs at least 80x24.");
+    app.wait_for_text("60x20 < 80x24");
     app.type("or");
     app.wait_quiet();
     EXPECT_FALSE(app.terminal().contains("Harb")) << app.screen_text();

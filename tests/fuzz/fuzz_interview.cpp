@@ -344,7 +344,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::TerminalProfile profile{
         .colours = static_cast<ColourMode>(((data[0] >> 2) & 7) % 5),
         .glyphs = static_cast<GlyphMode>(((data[0] >> 5) & 3) % 3),
-        .linux_cursor = (data[1] & 4) != 0,
+        .cursor_shapes = (data[1] & 4) != 0      ? platform::CursorShapes::linux_console
+                         : (data[1] & 0x40) != 0 ? platform::CursorShapes::none
+                                                 : platform::CursorShapes::decscusr,
         .background_colour_erase = (data[1] & 8) != 0,
     };
     const auto [columns, lines] = sizes[data[1] & 3];

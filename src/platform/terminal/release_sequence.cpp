@@ -3,23 +3,30 @@
 // saved attributes too.
 #include "platform/terminal/release_sequence.hpp"
 
+#include <array>
+
 namespace mirl::platform {
 
 namespace {
 
-constexpr std::string_view xterm = "\x1b"
-                                   "7\x1b[r\x1b"
-                                   "8\x1b[0m\x1b[?25h\x1b[0 q";
-// The Linux console shows DECSCUSR's final byte as text; it has its own
-// cursor-size reset.
-constexpr std::string_view linux_console = "\x1b"
-                                           "7\x1b[r\x1b"
-                                           "8\x1b[0m\x1b[?25h\x1b[?0c";
+// By CursorShapes: DECSCUSR's default shape, the Linux console's own
+// cursor-size reset, or no shape at all.
+constexpr std::array<std::string_view, 3> by_shapes{
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?25h\x1b[0 q",
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?25h\x1b[?0c",
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?25h",
+};
 
 } // namespace
 
-std::string_view release_sequence(bool linux_cursor) {
-    return linux_cursor ? linux_console : xterm;
+std::string_view release_sequence(CursorShapes shapes) {
+    return by_shapes[static_cast<std::size_t>(shapes)];
 }
 
 } // namespace mirl::platform

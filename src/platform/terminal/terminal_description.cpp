@@ -6,11 +6,12 @@ namespace {
 
 // Named before term.h comes in: it defines `columns` and `lines` as macros.
 TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
-                             int width, int height) {
+                             bool cursor_shapes, int width, int height) {
     TerminalDescription description;
     description.colours = colours;
     description.direct_colour = direct_colour;
     description.background_colour_erase = background_colour_erase;
+    description.cursor_shapes = cursor_shapes;
     description.columns = width;
     description.lines = height;
     return description;
@@ -36,6 +37,12 @@ bool flag(const char* name) {
     return tigetflag(name) > 0;
 }
 
+// tigetstr answers (char*)-1 for a name that is no string capability.
+bool has_string(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
 } // namespace
 
 std::optional<TerminalDescription> read_terminal_description(const std::string& term) {
@@ -46,8 +53,9 @@ std::optional<TerminalDescription> read_terminal_description(const std::string& 
     if (term.empty() || setupterm(term.c_str(), -1, &error) != OK) {
         return std::nullopt;
     }
-    const TerminalDescription description = describe(number("colors"), flag("RGB") || flag("Tc"),
-                                                     flag("bce"), number("cols"), number("lines"));
+    const TerminalDescription description =
+        describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("Ss"),
+                 number("cols"), number("lines"));
     del_curterm(cur_term);
     return description;
 }

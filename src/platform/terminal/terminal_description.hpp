@@ -12,6 +12,7 @@ struct TerminalDescription {
     int colours = 0;                      // "colors"; 0 when the entry names none
     bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
     bool background_colour_erase = false; // "bce"
+    bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
     int columns = 0;                      // "cols", the size when the terminal tells none
     int lines = 0;                        // "lines"
 };

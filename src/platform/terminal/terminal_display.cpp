@@ -6,8 +6,8 @@
 #include "platform/terminal/visible_frame.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -28,25 +28,68 @@ std::string dimensions(int columns, int lines) {
     return std::to_string(columns) + 'x' + std::to_string(lines);
 }
 
-} // namespace
-
-std::string size_message(TerminalSize size) {
-    const std::array<std::string, 2> lines{
-        "The terminal is " + dimensions(size.columns, size.lines) + "; mirlapp needs at least " +
-            dimensions(least_columns, least_lines) + '.',
-        "Make the window larger, or press Ctrl-C to leave.",
+// The words of `paragraphs` in at most `lines` lines of `width` columns, the
+// last line a column short; each paragraph starts a line, a word wider than
+// a line is split, and what finds no room is left out.
+std::vector<std::string> wrap(const std::vector<std::string>& paragraphs, std::size_t width,
+                              std::size_t lines) {
+    std::vector<std::string> out;
+    const auto room = [&] { return out.size() == lines ? width - 1 : width; };
+    // False when no line with room is left.
+    const auto new_line = [&] {
+        if (out.size() == lines || (out.size() + 1 == lines && width == 1)) {
+            return false;
+        }
+        out.emplace_back();
+        return true;
     };
-    const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
-    std::string out;
-    for (const std::string& line : lines) {
-        out += line.substr(0, width);
-        out += "\r\n";
+    for (const std::string& paragraph : paragraphs) {
+        if (!new_line()) {
+            return out;
+        }
+        std::string_view rest = paragraph;
+        while (!rest.empty()) {
+            const std::size_t blank = std::min(rest.find(' '), rest.size());
+            std::string_view word = rest.substr(0, blank);
+            rest.remove_prefix(std::min(blank + 1, rest.size()));
+            if (!out.back().empty()) {
+                if (out.back().size() + 1 + word.size() <= room()) {
+                    out.back() += ' ';
+                    out.back() += word;
+                    continue;
+                }
+                if (!new_line()) {
+                    return out;
+                }
+            }
+            while (word.size() > room()) {
+                out.back() += word.substr(0, room());
+                word.remove_prefix(room());
+                if (!new_line()) {
+                    return out;
+                }
+            }
+            out.back() += word;
+        }
     }
     return out;
 }
 
+} // namespace
+
+std::vector<std::string> size_message(TerminalSize size) {
+    const std::vector<std::string> paragraphs{
+        dimensions(size.columns, size.lines) + " < " + dimensions(least_columns, least_lines),
+        "mirlapp needs a window of at least " + std::to_string(least_columns) + " columns and " +
+            std::to_string(least_lines) + " lines.",
+        "Make the window larger, or press Ctrl-C to leave.",
+    };
+    return wrap(paragraphs, static_cast<std::size_t>(std::max(size.columns, 1)),
+                static_cast<std::size_t>(std::max(size.lines, 1)));
+}
+
 TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
-    : fd_(fd), linux_cursor_(profile.linux_cursor), fallback_(fallback), renderer_(profile) {}
+    : fd_(fd), cursor_shapes_(profile.cursor_shapes), fallback_(fallback), renderer_(profile) {}
 
 bool TerminalDisplay::reset() {
     update_size();
@@ -112,7 +155,7 @@ void TerminalDisplay::release() {
 }
 
 std::string_view TerminalDisplay::release_bytes() const {
-    return release_sequence(linux_cursor_);
+    return release_sequence(cursor_shapes_);
 }
 
 bool TerminalDisplay::fits() {
@@ -144,8 +187,16 @@ bool TerminalDisplay::too_small() const {
 
 void TerminalDisplay::show_size_message() {
     // In the terminal's own colours, from the top left, the cursor after it.
+    // Each line is placed with CUP: a line feed on the last line would scroll.
     buffer_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
-    buffer_ += size_message(size_);
+    int row = 1;
+    for (const std::string& line : size_message(size_)) {
+        if (row > 1) {
+            buffer_ += "\x1b[" + std::to_string(row) + 'H';
+        }
+        buffer_ += line;
+        ++row;
+    }
     buffer_ += "\x1b[?25h";
     flush();
     message_shown_ = true;

@@ -9,6 +9,7 @@
 #include "platform/terminal/terminal_renderer.hpp"
 
 #include <string>
+#include <vector>
 
 namespace mirl::platform {
 
@@ -23,9 +24,12 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// What stands in place of the picture on a terminal of `size`: lines no
-// wider than the terminal.
-std::string size_message(TerminalSize size);
+// What stands in place of the picture on a terminal of `size`, one string a
+// line: the two sizes first ("70x20 < 80x24"), then the explanation wrapped
+// at blanks, as many of its words as the terminal has room for. No line is
+// wider than the terminal and the last leaves its last column free, so that
+// nothing scrolls on a terminal that wraps as soon as that column is written.
+std::vector<std::string> size_message(TerminalSize size);
 
 class TerminalDisplay : public Display {
   public:
@@ -55,7 +59,7 @@ class TerminalDisplay : public Display {
     void flush();
 
     int fd_;
-    bool linux_cursor_;
+    CursorShapes cursor_shapes_;
     TerminalSize fallback_;
     TerminalRenderer renderer_;
     TerminalSize size_;

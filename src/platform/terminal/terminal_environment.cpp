@@ -63,6 +63,41 @@ bool locale_is_utf8() {
     return utf8;
 }
 
+// The start of the TERM names of terminals that take DECSCUSR whether or not
+// their description says so: xterm, which has taken it for long, and the many
+// terminals that send its names (with entries as old as xterm-color); tmux,
+// which passes the shape on to the terminal it runs in; kitty, alacritty,
+// foot and wezterm, whose own entries the database may lack.
+constexpr std::array<std::string_view, 6> shape_families{"xterm",     "tmux", "kitty",
+                                                         "alacritty", "foot", "wezterm"};
+
+CursorShapes cursor_shapes_of(const TerminalEnvironment& environment,
+                              const TerminalDescription& description) {
+    const std::string_view term = environment.term ? *environment.term : std::string_view{};
+    // The Linux console shows DECSCUSR's final byte as a character; it sets
+    // the cursor's size with a sequence of its own.
+    if (term == "linux") {
+        return CursorShapes::linux_console;
+    }
+    // GNU screen neither acts on DECSCUSR nor passes it on, whatever the
+    // description of a screen.* name copies from the terminal outside.
+    if (under_gnu_screen(environment)) {
+        return CursorShapes::none;
+    }
+    if (description.cursor_shapes || environment.tmux) {
+        return CursorShapes::decscusr;
+    }
+    for (const std::string_view family : shape_families) {
+        if (term.starts_with(family)) {
+            return CursorShapes::decscusr;
+        }
+    }
+    // Anywhere else (vt100, vt220, the ANSI-BBS family, a TERM the database
+    // does not know, a terminal of the Linux console's kind by another name)
+    // the cursor keeps its shape rather than risk a sequence shown as text.
+    return CursorShapes::none;
+}
+
 } // namespace
 
 TerminalEnvironment read_terminal_environment() {
@@ -106,17 +141,24 @@ TerminalProfile choose_profile(const TerminalEnvironment& environment) {
     const bool direct_colour =
         description.direct_colour ||
         ((colorterm == "truecolor" || colorterm == "24bit") && !under_gnu_screen(environment));
-    const bool xterm_itself = environment.xterm_version && term.starts_with("xterm");
+    // The terminals that send TERM=xterm today show the 256-colour palette
+    // whatever its description says, and so does xterm itself under its other
+    // names; GNU screen maps those colours to the ones its terminal has.
+    const bool palette256 = description.colours >= 256 || term == "xterm" ||
+                            (environment.xterm_version && term.starts_with("xterm")) ||
+                            under_gnu_screen(environment);
+    // A known description without colours (vt100, vt220) gets none.
+    const bool colourless = environment.description && description.colours == 0;
     TerminalProfile profile;
     const bool pc_font = has_pc_font(term);
     // The no-color convention: set and not empty.
-    if (environment.no_color && !environment.no_color->empty()) {
+    if ((environment.no_color && !environment.no_color->empty()) || colourless) {
         profile.colours = ColourMode::none;
     } else if (term == "linux" || pc_font) {
         profile.colours = ColourMode::bold_bright;
     } else if (direct_colour) {
         profile.colours = ColourMode::truecolor;
-    } else if (description.colours >= 256 || xterm_itself) {
+    } else if (palette256) {
         profile.colours = ColourMode::palette256;
     } else {
         profile.colours = ColourMode::ansi16;
@@ -126,7 +168,7 @@ TerminalProfile choose_profile(const TerminalEnvironment& environment) {
     } else {
         profile.glyphs = environment.utf8_locale ? GlyphMode::utf8 : GlyphMode::ascii;
     }
-    profile.linux_cursor = term == "linux";
+    profile.cursor_shapes = cursor_shapes_of(environment, description);
     profile.background_colour_erase = description.background_colour_erase;
     return profile;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/terminal/colour_mode.hpp"
+#include "platform/terminal/cursor_shapes.hpp"
 #include "platform/terminal/glyph_mode.hpp"
 #include "platform/terminal/terminal_description.hpp"
 
@@ -17,8 +18,8 @@ struct TerminalEnvironment {
     std::optional<std::string> colorterm;
     std::optional<std::string> no_color;
     std::optional<std::string> tmux;
-    // xterm names itself to its children; the description of its default
-    // TERM, "xterm", claims 8 colours where every xterm of this century has 256.
+    // xterm names itself to its children, so its other TERM names (xterm-16color)
+    // can have the 256 colours that every xterm of this century shows.
     std::optional<std::string> xterm_version;
     bool utf8_locale = false;
     // The terminal database's entry for TERM; none for an unknown TERM.
@@ -45,9 +46,7 @@ bool under_gnu_screen(const TerminalEnvironment& environment);
 struct TerminalProfile {
     ColourMode colours = ColourMode::ansi16;
     GlyphMode glyphs = GlyphMode::ascii;
-    // The Linux console sets the cursor size with its own sequence and shows
-    // DECSCUSR's final byte as a character.
-    bool linux_cursor = false;
+    CursorShapes cursor_shapes = CursorShapes::decscusr;
     // The terminal erases in the current background colour (terminfo's bce),
     // so that the erase operations may stand in for blanks.
     bool background_colour_erase = false;
@@ -55,7 +54,8 @@ struct TerminalProfile {
 
 // Colours as exact as the terminal shows them: the PC's RGB where it takes
 // direct colour, the nearest fixed colours of the 256-colour palette where it
-// has that many, else the 16 ANSI colours.
+// has that many, else the 16 ANSI colours, and none where its description
+// has none. Cursor shapes only where the terminal is known to take them.
 TerminalProfile choose_profile(const TerminalEnvironment& environment);
 
 } // namespace mirl::platform

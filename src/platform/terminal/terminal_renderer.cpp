@@ -28,6 +28,8 @@
 //   CSI 0 SP q                DECSCUSR: the terminal's default cursor
 //   CSI ? 2 c, CSI ? 4 c      Linux console cursor size: underline, lower half
 //   CSI ? 0 c                 Linux console: default cursor size
+//                             (neither kind where the terminal is not known
+//                             to take it: the cursor keeps its shape)
 //
 // The erase operations (ED below, EL, ECH) and the blank lines a scroll
 // brings take the current background only on terminals with background
@@ -46,6 +48,8 @@
 #include "platform/terminal/release_sequence.hpp"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace mirl::platform {
 
@@ -67,14 +71,16 @@ std::string counted(int count, char final) {
     return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
 }
 
-const char* shape_sequence(bool linux_cursor, std::optional<CursorShape> shape) {
-    if (!shape) {
-        return linux_cursor ? "\x1b[?0c" : "\x1b[0 q";
-    }
-    if (*shape == CursorShape::underline) {
-        return linux_cursor ? "\x1b[?2c" : "\x1b[4 q";
-    }
-    return linux_cursor ? "\x1b[?4c" : "\x1b[2 q";
+// By CursorShapes, then by shape: the terminal's default, underline, block.
+constexpr std::array<std::array<std::string_view, 3>, 3> shape_sequences{{
+    {"\x1b[0 q", "\x1b[4 q", "\x1b[2 q"},
+    {"\x1b[?0c", "\x1b[?2c", "\x1b[?4c"},
+    {"", "", ""},
+}};
+
+std::string_view shape_sequence(CursorShapes shapes, std::optional<CursorShape> shape) {
+    const std::size_t which = !shape ? 0 : *shape == CursorShape::underline ? 1 : 2;
+    return shape_sequences[static_cast<std::size_t>(shapes)][which];
 }
 
 void keep_shorter(std::string& best, std::string candidate) {
@@ -115,7 +121,7 @@ void TerminalRenderer::release(std::string& out) {
         return;
     }
     // The cursor stays where the last frame put it.
-    out += release_sequence(profile_.linux_cursor);
+    out += release_sequence(profile_.cursor_shapes);
     margins_ = {1, lines_};
     pen_ = default_pen;
     cursor_visible_ = true;
@@ -453,7 +459,7 @@ int TerminalRenderer::blank_pen(const ScreenCell& cell) const {
 }
 
 void TerminalRenderer::set_shape(std::optional<CursorShape> shape, std::string& out) {
-    out += shape_sequence(profile_.linux_cursor, shape);
+    out += shape_sequence(profile_.cursor_shapes, shape);
     cursor_shape_ = shape;
 }
 

@@ -212,7 +212,8 @@ TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     const ssize_t n = ::read(master, shown.data(), shown.size());
     ASSERT_GT(n, 0);
-    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(n)), release_sequence(false));
+    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(n)),
+              release_sequence(CursorShapes::decscusr));
     ::close(terminal);
     ::close(master);
 }

@@ -121,12 +121,13 @@ TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
 }
 
 TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
-    for (const bool linux_cursor : {false, true}) {
+    for (const CursorShapes shapes :
+         {CursorShapes::decscusr, CursorShapes::linux_console, CursorShapes::none}) {
         TerminalProfile profile{};
-        profile.linux_cursor = linux_cursor;
+        profile.cursor_shapes = shapes;
         const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
         const CrashRestore crash = owner.crash_restore();
-        EXPECT_EQ(crash.bytes, release_sequence(linux_cursor));
+        EXPECT_EQ(crash.bytes, release_sequence(shapes));
         EXPECT_EQ(crash.output_fd, 1);
         EXPECT_FALSE(crash.set_modes);
     }

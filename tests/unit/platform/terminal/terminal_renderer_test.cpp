@@ -17,20 +17,27 @@ namespace {
 
 using e2e::VirtualTerminal;
 using platform::ColourMode;
+using platform::CursorShapes;
 using platform::GlyphMode;
 using platform::TerminalProfile;
 
-constexpr TerminalProfile truecolor{ColourMode::truecolor, GlyphMode::utf8, false};
-constexpr TerminalProfile ansi16{ColourMode::ansi16, GlyphMode::utf8, false};
-constexpr TerminalProfile linux_console{ColourMode::bold_bright, GlyphMode::utf8, true};
-constexpr TerminalProfile no_colour{ColourMode::none, GlyphMode::utf8, false};
+constexpr CursorShapes decscusr = CursorShapes::decscusr;
+constexpr TerminalProfile truecolor{ColourMode::truecolor, GlyphMode::utf8, decscusr};
+constexpr TerminalProfile ansi16{ColourMode::ansi16, GlyphMode::utf8, decscusr};
+constexpr TerminalProfile linux_console{ColourMode::bold_bright, GlyphMode::utf8,
+                                        CursorShapes::linux_console};
+constexpr TerminalProfile no_colour{ColourMode::none, GlyphMode::utf8, decscusr};
+// A VT100: neither colours nor cursor shapes.
+constexpr TerminalProfile vt100{ColourMode::none, GlyphMode::utf8, CursorShapes::none};
 // Terminals that erase in the current background.
-constexpr TerminalProfile truecolor_bce{ColourMode::truecolor, GlyphMode::utf8, false, true};
-constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, false, true};
-constexpr TerminalProfile palette256_bce{ColourMode::palette256, GlyphMode::utf8, false, true};
-constexpr TerminalProfile linux_bce{ColourMode::bold_bright, GlyphMode::utf8, true, true};
-constexpr TerminalProfile every_profile[] = {truecolor,     ansi16,     linux_console,  no_colour,
-                                             truecolor_bce, ansi16_bce, palette256_bce, linux_bce};
+constexpr TerminalProfile truecolor_bce{ColourMode::truecolor, GlyphMode::utf8, decscusr, true};
+constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, true};
+constexpr TerminalProfile palette256_bce{ColourMode::palette256, GlyphMode::utf8, decscusr, true};
+constexpr TerminalProfile linux_bce{ColourMode::bold_bright, GlyphMode::utf8,
+                                    CursorShapes::linux_console, true};
+constexpr TerminalProfile every_profile[] = {truecolor,  ansi16,         linux_console,
+                                             no_colour,  vt100,          truecolor_bce,
+                                             ansi16_bce, palette256_bce, linux_bce};
 
 // A renderer whose bytes go into an in-memory terminal, and the screen model
 // that feeds it, synced as the console does.
@@ -62,9 +69,9 @@ struct Rig {
 // Every cell of the picture and the cursor as `frame` has them.
 ::testing::AssertionResult shows_frame(TerminalProfile profile, const VirtualTerminal& terminal,
                                        const platform::VideoFrame& frame) {
-    return test::shows_frame(
-        terminal, frame,
-        {.colours = profile.colours != ColourMode::none, .cursor_shape = !profile.linux_cursor});
+    return test::shows_frame(terminal, frame,
+                             {.colours = profile.colours != ColourMode::none,
+                              .cursor_shape = profile.cursor_shapes == decscusr});
 }
 
 // Every cell of the 80x25 picture and the cursor as the model has them.
@@ -188,7 +195,7 @@ TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
     // Escape sequences, and CR and LF as cursor moves.
     const std::regex csi("\x1b\\[[0-9;?]*[ ]?[@-~]|\r|\n");
     for (const GlyphMode glyphs : {GlyphMode::utf8, GlyphMode::cp437, GlyphMode::ascii}) {
-        Rig rig({ColourMode::ansi16, glyphs, false});
+        Rig rig({ColourMode::ansi16, glyphs, decscusr});
         for (int c = 0; c < 256; ++c) {
             rig.screen.at(1 + c / 64, 1 + c % 64) = ScreenCell{static_cast<std::uint8_t>(c), 7};
         }
@@ -258,17 +265,42 @@ TEST(TerminalRenderer, FollowsTheModelThroughEveryKindOfChange) {
     }
 }
 
+// In the terminal's own sequence, or not at all where it takes none, and
+// only when the shape changes.
 TEST(TerminalRenderer, CursorShapeIsSentOnlyWhenItChanges) {
-    Rig rig(truecolor);
-    show_prompt(rig);
-    EXPECT_EQ(count_of(rig.sent, "\x1b[4 q"), 1);
-    rig.screen.cursor_shape = platform::CursorShape::half_block;
-    EXPECT_EQ(rig.present(), "\x1b[2 q");
-    EXPECT_EQ(rig.present(), "");
-    rig.screen.cursor_visible = false;
-    EXPECT_EQ(rig.present(), "\x1b[?25l");
-    rig.screen.cursor_visible = true;
-    EXPECT_EQ(rig.present(), "\x1b[?25h");
+    struct Case {
+        TerminalProfile profile;
+        const char* underline;
+        const char* block;
+        const char* reset;
+    };
+    const Case cases[] = {
+        {truecolor, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+        {linux_console, "\x1b[?2c", "\x1b[?4c", "\x1b[?0c"},
+        {vt100, "", "", ""},
+    };
+    const std::regex any_shape("\x1b\\[[0-9]* q|\x1b\\[\\?[0-9]+c");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.underline);
+        Rig rig(c.profile);
+        show_prompt(rig);
+        const bool shapes = *c.underline != '\0';
+        EXPECT_EQ(std::regex_search(rig.sent, any_shape), shapes);
+        if (shapes) {
+            EXPECT_EQ(count_of(rig.sent, c.underline), 1);
+        }
+        rig.screen.cursor_shape = platform::CursorShape::half_block;
+        EXPECT_EQ(rig.present(), c.block);
+        EXPECT_EQ(rig.present(), "");
+        rig.screen.cursor_visible = false;
+        EXPECT_EQ(rig.present(), "\x1b[?25l");
+        rig.screen.cursor_visible = true;
+        EXPECT_EQ(rig.present(), "\x1b[?25h");
+        std::string sent;
+        rig.renderer.release(sent);
+        EXPECT_EQ(std::regex_search(sent, any_shape), shapes);
+        EXPECT_NE(sent.find(c.reset), std::string::npos);
+    }
 }
 
 TEST(TerminalRenderer, ReleaseGivesTheTerminalBackOnce) {
