@@ -140,24 +140,28 @@ void PrintTo(const NamedSignal& signal, std::ostream* out) {
 
 class EndingSignal : public ::testing::TestWithParam<NamedSignal> {};
 
-// Sent at an answer: the program dies of the signal, and leaves the
-// terminal's modes as found, the scrolling region, colours and cursor reset,
-// the last screen in place.
+// Sent at an answer, with the keys typed at the terminal or coming from a
+// pipe: the program dies of the signal, and leaves the terminal's modes as
+// found, the scrolling region, colours and cursor reset, the last screen in
+// place.
 TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgramByThatSignal) {
     const int signal = GetParam().number;
-    TempDir dir;
-    auto app = start_in(dir);
-    app.wait_for_text("Name of BBS      :");
-    app.wait_quiet();
-    ASSERT_FALSE(same_modes(app.modes_now(), app.modes_at_start()));
-    ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
-    ::kill(app.pid(), signal);
-    EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
-    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
-    EXPECT_TRUE(app.output().ends_with(platform::release_sequence(false)));
-    EXPECT_TRUE(app.cursor().visible);
-    EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
-    EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+    for (const Input input : {Input::pty, Input::pipe}) {
+        SCOPED_TRACE(input == Input::pty ? "keys at the terminal" : "keys from a pipe");
+        TempDir dir;
+        auto app = start_in(dir, {.input_from = input});
+        app.wait_for_text("Name of BBS      :");
+        app.wait_quiet();
+        ASSERT_FALSE(same_modes(app.modes_now(), app.modes_at_start()));
+        ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        ::kill(app.pid(), signal);
+        EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(app.output().ends_with(platform::release_sequence(false)));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+        EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, ::testing::ValuesIn(ending_signals),

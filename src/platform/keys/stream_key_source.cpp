@@ -234,10 +234,10 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {
 }
 
 std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals) {
+    terminal.take();
     if (!terminal.modes().is_terminal() || isatty(fd) != 1) {
         return std::make_unique<StreamKeySource>(fd, signals);
     }
-    terminal.take();
     return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(terminal.modes())),
                                              signals);
 }

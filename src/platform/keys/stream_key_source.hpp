@@ -84,9 +84,10 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
 // end, unless it follows a CR: CR LF is one Enter. Nullopt for that LF.
 std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous);
 
-// Decoded terminal keys when `fd` is a terminal (taken over in raw mode), else
-// every byte a key by the byte rules. While it waits it also watches
-// `signals` (may be null) and queues a Ctrl-Break for every SIGINT.
+// Decoded terminal keys when `fd` is a terminal, else every byte a key by the
+// byte rules; either way `terminal` is taken over (TerminalOwner::take).
+// While it waits it also watches `signals` (may be null) and queues a
+// Ctrl-Break for every SIGINT.
 std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals);
 
 } // namespace mirl::platform

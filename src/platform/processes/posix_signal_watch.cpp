@@ -85,8 +85,10 @@ void on_crash(int signal) {
             ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
         ::fcntl(fd, F_SETFL, flags);
     }
-    if (crash_restore.set_modes) {
-        tcsetattr(crash_restore.input_fd, TCSANOW, &crash_restore.modes);
+    for (const FoundModes& terminal : crash_restore.terminals) {
+        if (terminal.fd >= 0) {
+            tcsetattr(terminal.fd, TCSANOW, &terminal.modes);
+        }
     }
     set_default(signal);
     raise(signal);

@@ -21,8 +21,22 @@ TerminalModes::TerminalModes(int fd, int output_fd) : fd_(fd) {
     keep_output_processing_ = saved_ && output_fd >= 0 && !same_terminal(fd, output_fd);
 }
 
-void TerminalModes::enter_raw() {
+TerminalModes::TerminalModes(int fd, Use use, bool is_keys_terminal) : fd_(fd), use_(use) {
+    saved_ = !is_keys_terminal && isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
+}
+
+TerminalModes TerminalModes::for_output(int output_fd, const TerminalModes& keys) {
+    return {output_fd, Use::output, keys.is_terminal() && same_terminal(keys.fd(), output_fd)};
+}
+
+void TerminalModes::enter() {
     if (!saved_) {
+        return;
+    }
+    if (use_ == Use::output) {
+        termios quiet = original_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+        tcsetattr(fd_, TCSANOW, &quiet);
         return;
     }
     termios raw = original_;

@@ -1,5 +1,8 @@
-// The terminal's modes as found at start, and the raw mode the program reads
-// keys in. The terminal's owner (terminal_owner.hpp) decides when each is set.
+// The modes of a terminal as found at start, and the modes the program sets
+// on it: raw mode on the terminal the keys come from, and on a terminal that
+// only shows the output (the keys come from a pipe) no echo and no lines, so
+// that nothing typed there lands in the picture. The terminal's owner
+// (terminal_owner.hpp) decides when each is set.
 #pragma once
 
 #include <termios.h>
@@ -14,14 +17,19 @@ class TerminalModes {
     // keeps the terminal's output processing, so that what others write
     // there still starts each line at the left.
     explicit TerminalModes(int fd, int output_fd = -1);
+    // The terminal on `output_fd` while the keys come from elsewhere; nothing
+    // happens when it is not a terminal or is the keys' terminal of `keys`.
+    static TerminalModes for_output(int output_fd, const TerminalModes& keys);
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
     int fd() const { return fd_; }
     bool is_terminal() const { return saved_; }
-    // No echo, no canonical input, no signals from keys, no flow control, no
-    // CR translation.
-    void enter_raw();
+    // The program's modes. For the keys: no echo, no canonical input, no
+    // signals from keys, no flow control, no CR translation. For a terminal
+    // that only shows the output: no echo and no canonical input, the rest
+    // as found, so that Ctrl-C typed there is still a SIGINT.
+    void enter();
     // The modes exactly as found at start, once what was written has gone out.
     void restore();
     // The same without waiting for the output.
@@ -31,7 +39,11 @@ class TerminalModes {
     const termios& saved() const { return original_; }
 
   private:
+    enum class Use { keys, output };
+    TerminalModes(int fd, Use use, bool is_keys_terminal);
+
     int fd_;
+    Use use_ = Use::keys;
     bool saved_ = false;
     bool keep_output_processing_ = false;
     termios original_{};
