@@ -23,8 +23,10 @@ namespace mirl::platform {
 
 class StreamKeySource final : public KeySource {
   public:
-    // Keys decoded from what a terminal in raw mode sends on `fd`.
-    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals);
+    // Keys decoded from what a terminal in raw mode sends on `fd`, read as
+    // they were typed (TerminalOwner::as_typed) when `terminal` owns it.
+    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals,
+                    TerminalOwner* terminal = nullptr);
     // Every byte of `fd` a key by the byte rules of input that is not the
     // keyboard.
     StreamKeySource(int fd, SignalWatch* signals);
@@ -62,6 +64,7 @@ class StreamKeySource final : public KeySource {
     int fd_;
     std::optional<KeyPressSplitter> decoder_;
     SignalWatch* signals_;
+    TerminalOwner* terminal_ = nullptr;
     std::deque<Key> queue_;
     // For decoded input, the presses whose keys are queued: how many of their
     // keys are left, and the bytes that made them.

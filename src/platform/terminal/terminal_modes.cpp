@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_modes.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +51,14 @@ void TerminalModes::enter() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    termios before{};
+    const bool known = tcgetattr(fd_, &before) == 0;
     tcsetattr(fd_, TCSANOW, &raw);
+    // Out of canonical input now, everything typed so far can be counted.
+    int waiting = 0;
+    const bool counted = known && ::ioctl(fd_, FIONREAD, &waiting) == 0;
+    received_before_ = counted ? static_cast<std::size_t>(std::max(waiting, 0)) : 0;
+    received_through_ = before.c_iflag;
 }
 
 void TerminalModes::restore() {
@@ -68,6 +77,27 @@ void TerminalModes::restore_now() {
 
 unsigned char TerminalModes::erase_byte() const {
     return saved_ ? static_cast<unsigned char>(original_.c_cc[VERASE]) : 127;
+}
+
+void TerminalModes::as_typed(std::span<char> read) {
+    const std::size_t count = std::min(read.size(), received_before_);
+    for (char& byte : read.first(count)) {
+        byte = typed_byte(byte, received_through_);
+    }
+    received_before_ -= count;
+}
+
+char typed_byte(char received, tcflag_t iflag) {
+    const bool cr_to_lf = (iflag & ICRNL) != 0 && (iflag & IGNCR) == 0;
+    const bool lf_to_cr = (iflag & INLCR) != 0;
+    const bool cr_passes = (iflag & (ICRNL | IGNCR)) == 0;
+    if (received == '\n' && cr_to_lf) {
+        return '\r';
+    }
+    if (received == '\r' && lf_to_cr && !cr_passes) {
+        return '\n';
+    }
+    return received;
 }
 
 } // namespace mirl::platform

@@ -5,6 +5,8 @@
 // (terminal_owner.hpp) decides when each is set.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <termios.h>
 
 namespace mirl::platform {
@@ -37,6 +39,11 @@ class TerminalModes {
     // The erase character of the modes found at start (usually 127).
     unsigned char erase_byte() const;
     const termios& saved() const { return original_; }
+    // Makes bytes just read from the keys' terminal what was typed: those
+    // already waiting when the program's modes were last entered came in
+    // through the modes set before (found at start, or lent to a child), and
+    // their input translation is undone.
+    void as_typed(std::span<char> read);
 
   private:
     enum class Use { keys, output };
@@ -47,6 +54,16 @@ class TerminalModes {
     bool saved_ = false;
     bool keep_output_processing_ = false;
     termios original_{};
+    // Bytes still to be read that came in through the input flags
+    // `received_through_`.
+    std::size_t received_before_ = 0;
+    tcflag_t received_through_ = 0;
 };
+
+// The byte a key sent, for byte `received` that came in through the input
+// flags `iflag`: a line feed that ICRNL made of Enter is a CR again, and a CR
+// that INLCR made of a line feed is a line feed again where no CR can come
+// through. Where either key could have sent it, it was Enter.
+char typed_byte(char received, tcflag_t iflag);
 
 } // namespace mirl::platform

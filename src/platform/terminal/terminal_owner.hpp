@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <termios.h>
 
@@ -68,6 +69,11 @@ class TerminalOwner {
     void give_back_at_once(std::chrono::milliseconds limit) noexcept;
 
     CrashRestore crash_restore() const;
+
+    // Bytes just read from the keys' terminal, made what was typed: keys
+    // typed while the terminal was in its modes as found (before the program
+    // took it, while a child had it) keep their meaning, Enter included.
+    void as_typed(std::span<char> read) { modes_.as_typed(read); }
 
   private:
     enum class Hold { found, taken, lent, stopped, given_back };

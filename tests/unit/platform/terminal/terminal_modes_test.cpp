@@ -94,5 +94,31 @@ TEST_F(CookedTerminal, AnOutputOnlyTerminalLosesItsEchoAndNothingElse) {
     EXPECT_FALSE(TerminalModes::for_output(slave_, keys).is_terminal());
 }
 
+// What came in through the input translations of a terminal's modes, as it
+// was typed: Enter where ICRNL made it a line feed, a line feed where INLCR
+// made one a CR and no CR comes through as such.
+TEST(TypedByte, UndoesTheLineEndTranslations) {
+    const struct {
+        tcflag_t iflag;
+        char received;
+        char typed;
+    } cases[] = {
+        {ICRNL, '\n', '\r'},
+        {ICRNL, '\r', '\r'},
+        {0, '\n', '\n'},
+        {0, '\r', '\r'},
+        {ICRNL | IGNCR, '\n', '\n'},
+        {INLCR, '\r', '\r'},
+        {INLCR | ICRNL, '\r', '\n'},
+        {INLCR | ICRNL, '\n', '\r'},
+        {INLCR | IGNCR, '\r', '\n'},
+        {ICRNL, 'y', 'y'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_byte(c.received, c.iflag), c.typed)
+            << "iflag " << c.iflag << ", byte " << static_cast<int>(c.received);
+    }
+}
+
 } // namespace
 } // namespace mirl::platform
