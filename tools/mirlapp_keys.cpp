@@ -103,7 +103,7 @@ int report_terminal_keys(TerminalOwner& terminal) {
     say("q, or Ctrl-C twice, quits.");
     say(describe_options(options) + ".");
 
-    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch);
+    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch, &terminal);
     QuitKeys quit;
     while (const auto press = keys.read_key_press()) {
         if (!say(format_key_press(*press)) || quit.quits(*press)) {

@@ -106,7 +106,7 @@ class Program {
         }
     }
 
-    // SIGTERM or SIGHUP: the file's last lines written, the terminal given
+    // A termination signal: the file's last lines written, the terminal given
     // back without waiting on an output that takes nothing, and the death of
     // the signal. A failure can no longer be reported.
     [[noreturn]] void end_by_signal(int signal) {

@@ -36,6 +36,20 @@ TEST(AppFileFaults, ADiskThatIsFullEndsWithDiskFull) {
     EXPECT_EQ(row_of(app, "Hit any key"), 0) << "no wait with input from a file";
 }
 
+// A limit on the size of files (ulimit -f) is a full medium as well: the
+// write fails with its error instead of SIGXFSZ ending the program.
+TEST(AppFileFaults, AFileSizeLimitEndsWithDiskFull) {
+    TempDir dir;
+    auto app = PtySession::start({.binary = "/bin/sh",
+                                  .arguments = {"-c", "ulimit -f 0; exec \"$0\"", MIRLAPP_BINARY},
+                                  .cwd = dir.str(),
+                                  .input_from = Input::file,
+                                  .input = std::string(answers)});
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{61, 0}));
+    EXPECT_GT(row_of(app, report("Disk full")), 0) << app.screen_text();
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
+}
+
 // A file the user may not write ends the program before the first screen,
 // and is left as it was, and so is an older backup. Run as an unprivileged
 // user, since root may write any file.

@@ -133,5 +133,28 @@ TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
+// "y" and Enter typed while a slow interpreter shows the file wait for the
+// review's question and confirm there, although the terminal, in its modes
+// as found meanwhile, turned that Enter into a line feed. The interpreter
+// shows the file once they are typed.
+TEST(Commands, AnAnswerTypedWhileACommandRunsIsTakenAsTyped) {
+    TempDir dir;
+    const fs::path script = dir.path() / "slow.sh";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "echo showing\n"
+                             "while [ ! -e typed ]; do sleep 0.02; done\n"
+                             "sleep 0.1\n"
+                             "cat MIRL_APP.TXT\n";
+    fs::permissions(script, fs::perms::owner_all);
+    auto app = start_with_comspec(dir, script.string());
+    app.wait_for_text("showing");
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << "lent to the interpreter";
+    app.type("y\r");
+    std::ofstream(dir.path() / "typed");
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_GT(row_of(app, "has been saved under the name"), 0) << app.screen_text();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
 } // namespace
 } // namespace mirl::e2e

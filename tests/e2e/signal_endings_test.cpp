@@ -3,6 +3,7 @@
 // output nobody reads, a FIFO, a terminal that goes away, and the break
 // ending giving the terminal back.
 #include "app_session.hpp"
+#include "platform/terminal/release_sequence.hpp"
 #include "worked_example_file.hpp"
 
 #include <array>
@@ -115,6 +116,58 @@ TEST(SignalEndings, ATerminationAfterTypeMetAFifoEndsTheProgram) {
         ::close(reader);
     }
 }
+
+struct NamedSignal {
+    const char* name;
+    int number;
+};
+
+// Every signal whose default action ends the program, but SIGKILL, which
+// cannot be caught, SIGINT, which is Ctrl-Break, and SIGPIPE and SIGXFSZ,
+// which the program ignores so that writes fail with an error instead.
+const NamedSignal ending_signals[] = {
+    {"TERM", SIGTERM}, {"HUP", SIGHUP},       {"USR1", SIGUSR1},   {"USR2", SIGUSR2},
+    {"ALRM", SIGALRM}, {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF},   {"IO", SIGIO},
+    {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT}, {"RTMIN", SIGRTMIN}, {"RTMAX", SIGRTMAX},
+    {"TRAP", SIGTRAP}, {"XCPU", SIGXCPU},     {"QUIT", SIGQUIT},   {"SYS", SIGSYS},
+    {"ABRT", SIGABRT}, {"SEGV", SIGSEGV},     {"BUS", SIGBUS},     {"FPE", SIGFPE},
+    {"ILL", SIGILL},
+};
+
+void PrintTo(const NamedSignal& signal, std::ostream* out) {
+    *out << "SIG" << signal.name;
+}
+
+class EndingSignal : public ::testing::TestWithParam<NamedSignal> {};
+
+// Sent at an answer, with the keys typed at the terminal or coming from a
+// pipe: the program dies of the signal, and leaves the terminal's modes as
+// found, the scrolling region, colours and cursor reset, the last screen in
+// place.
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgramByThatSignal) {
+    const int signal = GetParam().number;
+    for (const Input input : {Input::pty, Input::pipe}) {
+        SCOPED_TRACE(input == Input::pty ? "keys at the terminal" : "keys from a pipe");
+        TempDir dir;
+        auto app = start_in(dir, {.input_from = input});
+        app.wait_for_text("Name of BBS      :");
+        app.wait_quiet();
+        ASSERT_FALSE(same_modes(app.modes_now(), app.modes_at_start()));
+        ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        ::kill(app.pid(), signal);
+        EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(app.output().ends_with(platform::release_sequence(platform::CursorShapes::decscusr)));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+        EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, ::testing::ValuesIn(ending_signals),
+                         [](const ::testing::TestParamInfo<NamedSignal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // mirlapp with the slave of a pseudo-terminal as its controlling terminal,
 // standard input and error, and standard output the terminal or

@@ -387,6 +387,28 @@ TEST(Terminals, DumbTerminalShowsThePromptAndTheEcho) {
     EXPECT_EQ(app.output().find('\x1b'), std::string::npos);
 }
 
+// Keys from a pipe, the output at the terminal (sleep 30 | mirlapp): what is
+// typed at the terminal never echoes into the picture, Ctrl-C typed there is
+// Ctrl-Break, and the terminal's modes are as found at the end.
+TEST(Terminals, KeysFromAPipeWithTheOutputAtTheTerminalEchoNothingThere) {
+    TempDir dir;
+    auto app = start_in(dir, {.input_from = Input::pipe, .input = "Harb"});
+    app.wait_for_text(std::string(first_prompt) + "Harb");
+    const termios taken = app.modes_now();
+    EXPECT_EQ(taken.c_lflag & (ECHO | ICANON), 0U);
+    EXPECT_NE(taken.c_lflag & ISIG, 0U);
+    app.type("x\r");
+    app.write_input("or");
+    app.wait_for_text(std::string(first_prompt) + "Harbor");
+    app.wait_quiet();
+    EXPECT_EQ(app.row_text(13), std::string(first_prompt) + "Harbor") << app.screen_text();
+    EXPECT_EQ(app.row_text(14), "");
+    app.type("\x03");
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(app.row_text(13), std::string(first_prompt) + "Harbor*Break*") << app.screen_text();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
 // Output to a pipe (mirlapp | tee log) while the keys come from the
 // terminal: the record comes as the screen fills, with Unix line ends.
 TEST(Terminals, PipedOutputWithKeysFromTheTerminalIsWrittenAsItComes) {

@@ -85,7 +85,7 @@ TEST(UnixHabits, ClosedStandardInputIsAnEmptyInput) {
 }
 
 // Answers piped with Unix line ends, with CR LF or with CR alone give the
-// same application.
+// same application, and the terminal that shows it its modes as found.
 TEST(UnixHabits, PipedAnswersWithAnyLineEndGiveTheSameFile) {
     for (const std::string_view line_end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(line_end)));
@@ -98,6 +98,7 @@ TEST(UnixHabits, PipedAnswersWithAnyLineEndGiveTheSameFile) {
                                       .input = input});
         EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
         EXPECT_EQ(dir.read("MIRL_APP.TXT"), worked_example_file);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <poll.h>
+#include <span>
 #include <unistd.h>
 
 namespace mirl::platform {
@@ -46,8 +47,9 @@ std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous) {
     }
 }
 
-StreamKeySource::StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals)
-    : fd_(fd), decoder_(decoder), signals_(signals) {}
+StreamKeySource::StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals,
+                                 TerminalOwner* terminal)
+    : fd_(fd), decoder_(decoder), signals_(signals), terminal_(terminal) {}
 
 StreamKeySource::StreamKeySource(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {}
 
@@ -188,7 +190,11 @@ void StreamKeySource::read_input() {
     } while (n < 0 && errno == EINTR);
     if (n > 0) {
         last_byte_ = Clock::now();
-        take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        const std::span<char> read(buffer.data(), static_cast<std::size_t>(n));
+        if (terminal_) {
+            terminal_->as_typed(read);
+        }
+        take(std::string_view(read.data(), read.size()));
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -234,12 +240,12 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {
 }
 
 std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals) {
+    terminal.take();
     if (!terminal.modes().is_terminal() || isatty(fd) != 1) {
         return std::make_unique<StreamKeySource>(fd, signals);
     }
-    terminal.take();
     return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(terminal.modes())),
-                                             signals);
+                                             signals, &terminal);
 }
 
 } // namespace mirl::platform

@@ -23,8 +23,10 @@ namespace mirl::platform {
 
 class StreamKeySource final : public KeySource {
   public:
-    // Keys decoded from what a terminal in raw mode sends on `fd`.
-    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals);
+    // Keys decoded from what a terminal in raw mode sends on `fd`, read as
+    // they were typed (TerminalOwner::as_typed) when `terminal` owns it.
+    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals,
+                    TerminalOwner* terminal = nullptr);
     // Every byte of `fd` a key by the byte rules of input that is not the
     // keyboard.
     StreamKeySource(int fd, SignalWatch* signals);
@@ -62,6 +64,7 @@ class StreamKeySource final : public KeySource {
     int fd_;
     std::optional<KeyPressSplitter> decoder_;
     SignalWatch* signals_;
+    TerminalOwner* terminal_ = nullptr;
     std::deque<Key> queue_;
     // For decoded input, the presses whose keys are queued: how many of their
     // keys are left, and the bytes that made them.
@@ -84,9 +87,10 @@ KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
 // end, unless it follows a CR: CR LF is one Enter. Nullopt for that LF.
 std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous);
 
-// Decoded terminal keys when `fd` is a terminal (taken over in raw mode), else
-// every byte a key by the byte rules. While it waits it also watches
-// `signals` (may be null) and queues a Ctrl-Break for every SIGINT.
+// Decoded terminal keys when `fd` is a terminal, else every byte a key by the
+// byte rules; either way `terminal` is taken over (TerminalOwner::take).
+// While it waits it also watches `signals` (may be null) and queues a
+// Ctrl-Break for every SIGINT.
 std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals);
 
 } // namespace mirl::platform

@@ -30,9 +30,13 @@ CrashRestore crash_restore;
 
 constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::array termination_signals{SIGTERM, SIGHUP};
+// The other signals whose default action ends the process without a core;
+// the real-time signals, which do too, are known only at run time.
+constexpr std::array other_ending_signals{SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                          SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr std::array ignored_signals{SIGPIPE, SIGXFSZ};
-constexpr std::array crash_signals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
-                                   SIGABRT, SIGQUIT, SIGSYS, SIGXCPU};
+constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                                   SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP};
 
 void on_signal(int signal) {
     const int saved_errno = errno;
@@ -81,8 +85,10 @@ void on_crash(int signal) {
             ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
         ::fcntl(fd, F_SETFL, flags);
     }
-    if (crash_restore.set_modes) {
-        tcsetattr(crash_restore.input_fd, TCSANOW, &crash_restore.modes);
+    for (const FoundModes& terminal : crash_restore.terminals) {
+        if (terminal.fd >= 0) {
+            tcsetattr(terminal.fd, TCSANOW, &terminal.modes);
+        }
     }
     set_default(signal);
     raise(signal);
@@ -169,6 +175,13 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     for (const int signal : termination_signals) {
         install(signal, on_signal, 0);
     }
+    // One found ignored cannot end the program, and stays ignored.
+    for (const int signal : other_ending_signals) {
+        install_unless_ignored(signal, on_signal, 0);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        install_unless_ignored(signal, on_signal, 0);
+    }
     for (const int signal : ignored_signals) {
         install(signal, SIG_IGN, 0);
     }
@@ -196,6 +209,13 @@ void PosixSignalWatch::install(int signal, void (*handler)(int), int flags) {
     struct sigaction old {};
     sigaction(signal, &action, &old);
     previous_.emplace_back(signal, old);
+}
+
+void PosixSignalWatch::install_unless_ignored(int signal, void (*handler)(int), int flags) {
+    struct sigaction found {};
+    if (sigaction(signal, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+        install(signal, handler, flags);
+    }
 }
 
 int PosixSignalWatch::wake_fd() const {

@@ -21,15 +21,16 @@ struct SignalHooks {
 
 // The one watch over the process's signals; at most one exists at a time.
 // While it does: SIGINT is counted for the caller; SIGWINCH, SIGTSTP and
-// SIGCONT go to the hooks; SIGCHLD only wakes the waiter; SIGTERM and SIGHUP
-// interrupt whatever call blocks (they do not restart it) and are thrown as
-// TerminationSignal by the next wait or write; SIGPIPE and SIGXFSZ are
-// ignored, so that writes fail with an error instead of killing the program;
-// a crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
-// which end with a core as well) gives the terminal back with `crash` (from its
-// owner) before the default action. The destructor puts every disposition
-// back as it found it.
+// SIGCONT go to the hooks; SIGCHLD only wakes the waiter; SIGTERM and SIGHUP,
+// and every other signal whose default action ends the process without a
+// core (SIGUSR1, SIGALRM, SIGPROF, the real-time signals and the rest,
+// unless found ignored), interrupt whatever call blocks (they do not restart
+// it) and are thrown as TerminationSignal by the next wait or write; SIGPIPE
+// and SIGXFSZ are ignored, so that writes fail with an error instead of
+// killing the program; a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// and SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP, which end with a core as well)
+// gives the terminal back with `crash` (from its owner) before the default
+// action. The destructor puts every disposition back as it found it.
 class PosixSignalWatch : public SignalWatch {
   public:
     // std::runtime_error when the wake pipe cannot be made.
@@ -44,12 +45,13 @@ class PosixSignalWatch : public SignalWatch {
 
   private:
     void install(int signal, void (*handler)(int), int flags);
+    void install_unless_ignored(int signal, void (*handler)(int), int flags);
 
     SignalHooks hooks_;
     std::vector<std::pair<int, struct sigaction>> previous_;
 };
 
-// Throws TerminationSignal when SIGTERM or SIGHUP has come and has not been
+// Throws TerminationSignal when a termination signal has come and has not been
 // thrown yet: for the calls that block outside a wait on the wake pipe.
 void act_on_termination();
 

@@ -4,9 +4,9 @@
 
 namespace mirl::platform {
 
-// A termination signal (SIGTERM, SIGHUP) on its way out: thrown from the wait
-// that noticed it, caught by main(), which closes the application file,
-// gives the terminal back and dies of the signal.
+// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) on its way
+// out: thrown from the wait that noticed it, caught by main(), which closes
+// the application file, gives the terminal back and dies of the signal.
 struct TerminationSignal {
     int signal;
 };

@@ -8,7 +8,8 @@
 namespace mirl::platform {
 
 TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
-    : modes_(input_fd, output_fd), output_fd_(output_fd), display_(std::move(display)) {}
+    : modes_(input_fd, output_fd), output_modes_(TerminalModes::for_output(output_fd, modes_)),
+      output_fd_(output_fd), display_(std::move(display)) {}
 
 TerminalOwner::~TerminalOwner() {
     give_back();
@@ -16,21 +17,21 @@ TerminalOwner::~TerminalOwner() {
 
 void TerminalOwner::take() {
     if (hold_ == Hold::found) {
-        modes_.enter_raw();
+        enter_own_modes();
         hold_ = Hold::taken;
     }
 }
 
 void TerminalOwner::lend_to_child() {
     if (hold_ == Hold::taken) {
-        modes_.restore();
+        restore_modes();
         hold_ = Hold::lent;
     }
 }
 
 void TerminalOwner::take_back_from_child() {
     if (hold_ == Hold::lent) {
-        modes_.enter_raw();
+        enter_own_modes();
         hold_ = Hold::taken;
     }
 }
@@ -38,7 +39,7 @@ void TerminalOwner::take_back_from_child() {
 void TerminalOwner::give_back_for_stop() {
     if (hold_ == Hold::taken) {
         release_display();
-        modes_.restore();
+        restore_modes();
         hold_ = Hold::stopped;
     }
 }
@@ -47,11 +48,11 @@ void TerminalOwner::continued() {
     switch (hold_) {
     case Hold::lent:
         // The child keeps the modes it was lent, whatever the shell set.
-        modes_.restore();
+        restore_modes();
         break;
     case Hold::taken:
     case Hold::stopped:
-        modes_.enter_raw();
+        enter_own_modes();
         hold_ = Hold::taken;
         if (display_) {
             display_->repaint();
@@ -72,11 +73,11 @@ void TerminalOwner::give_back() noexcept {
     } catch (const TerminationSignal& termination) {
         // The last bytes wait on an output that takes nothing: the files are
         // closed by now, so the program goes the way of the signal.
-        modes_.restore_now();
+        restore_modes_now();
         hold_ = Hold::given_back;
         die_of(termination.signal);
     }
-    modes_.restore();
+    restore_modes();
     hold_ = Hold::given_back;
 }
 
@@ -87,18 +88,34 @@ void TerminalOwner::give_back_at_once(std::chrono::milliseconds limit) noexcept 
     if (display_) {
         write_within(output_fd_, display_->release_bytes(), limit);
     }
-    modes_.restore_now();
+    restore_modes_now();
     hold_ = Hold::given_back;
 }
 
 CrashRestore TerminalOwner::crash_restore() const {
+    const auto found = [](const TerminalModes& modes) {
+        return modes.is_terminal() ? FoundModes{modes.fd(), modes.saved()} : FoundModes{};
+    };
     return {
         .bytes = display_ ? display_->release_bytes() : std::string_view{},
         .output_fd = output_fd_,
-        .set_modes = modes_.is_terminal(),
-        .input_fd = modes_.fd(),
-        .modes = modes_.saved(),
+        .terminals = {found(modes_), found(output_modes_)},
     };
+}
+
+void TerminalOwner::enter_own_modes() {
+    modes_.enter();
+    output_modes_.enter();
+}
+
+void TerminalOwner::restore_modes() {
+    modes_.restore();
+    output_modes_.restore();
+}
+
+void TerminalOwner::restore_modes_now() {
+    modes_.restore_now();
+    output_modes_.restore_now();
 }
 
 void TerminalOwner::release_display() {

@@ -1,32 +1,42 @@
-// The one owner of the terminal's state: the modes found at start and the
-// display drawn on it. It takes the terminal over, lends it to a child or
-// gives it back for a stop, takes it again, and gives it back for good; a
-// crash handler gets the same bytes and modes to give it back with.
+// The one owner of the terminal's state: the modes found at start, of the
+// terminal the keys come from and of the one the output goes to when that is
+// another, and the display drawn on it. It takes the terminals over, lends
+// them to a child or gives them back for a stop, takes them again, and gives
+// them back for good; a crash handler gets the same bytes and modes to give
+// them back with.
 #pragma once
 
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_modes.hpp"
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <termios.h>
 
 namespace mirl::platform {
 
+// A terminal's modes as found, for a crash handler to set again.
+struct FoundModes {
+    int fd = -1; // -1: no terminal
+    termios modes{};
+};
+
 // What a crash handler sends and sets, with async-signal-safe calls only.
 struct CrashRestore {
     std::string_view bytes; // what a release of the display sends; empty: nothing
     int output_fd = -1;
-    bool set_modes = false; // the keyboard is a terminal whose modes were saved
-    int input_fd = -1;
-    termios modes{};
+    // The keys' terminal, and the output's when it is another one.
+    std::array<FoundModes, 2> terminals{};
 };
 
 class TerminalOwner {
   public:
-    // Saves the modes of the terminal on `input_fd` when it is one.
-    // `display` shows the screen on `output_fd`; null when nothing is drawn.
+    // Saves the modes of the terminals on `input_fd` and `output_fd`, of
+    // those that are terminals. `display` shows the screen on `output_fd`;
+    // null when nothing is drawn.
     TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display);
     // Gives the terminal back for good.
     ~TerminalOwner();
@@ -34,9 +44,10 @@ class TerminalOwner {
     TerminalOwner& operator=(const TerminalOwner&) = delete;
 
     Display& display() { return *display_; }
+    // The modes of the terminal the keys come from.
     const TerminalModes& modes() const { return modes_; }
 
-    // Raw mode for the keys.
+    // Raw mode for the keys; no echo at a terminal that only shows the output.
     void take();
     // The modes as found while a child runs; the picture stays the program's.
     void lend_to_child();
@@ -59,13 +70,22 @@ class TerminalOwner {
 
     CrashRestore crash_restore() const;
 
+    // Bytes just read from the keys' terminal, made what was typed: keys
+    // typed while the terminal was in its modes as found (before the program
+    // took it, while a child had it) keep their meaning, Enter included.
+    void as_typed(std::span<char> read) { modes_.as_typed(read); }
+
   private:
     enum class Hold { found, taken, lent, stopped, given_back };
 
     // Throws TerminationSignal when one comes while the output takes nothing.
     void release_display();
+    void enter_own_modes();
+    void restore_modes();
+    void restore_modes_now();
 
     TerminalModes modes_;
+    TerminalModes output_modes_;
     int output_fd_;
     std::unique_ptr<Display> display_;
     Hold hold_ = Hold::found;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -354,6 +355,25 @@ TEST_F(TerminalKeySource, DiscardEmptiesTheQueue) {
     EXPECT_EQ(keys_->peek_key(), std::nullopt);
     type("d");
     EXPECT_EQ(keys_->read_key(), typed('d'));
+}
+
+// Keys typed while a child has the terminal in its modes as found, where
+// ICRNL makes Enter a line feed and Backspace edits the line, are read as
+// they were typed once it is taken back; a line feed typed after that is the
+// Ctrl-J it is.
+TEST_F(TerminalKeySource, KeysTypedWhileAChildHasTheTerminalKeepTheirMeaning) {
+    terminal_->lend_to_child();
+    type("y\rn\177x\r");
+    int lines_in = 0;
+    const auto until = std::chrono::steady_clock::now() + hard_timeout;
+    while (lines_in < 4 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(::ioctl(slave_, FIONREAD, &lines_in), 0);
+    }
+    ASSERT_EQ(lines_in, 4) << "y LF x LF";
+    terminal_->take_back_from_child();
+    type("\n");
+    EXPECT_EQ(read_keys(5), (Keys{typed('y'), typed(13), typed('x'), typed(13), typed(10)}));
 }
 
 TEST_F(TerminalKeySource, HangupEndsTheInput) {

@@ -86,6 +86,34 @@ TEST(SignalWatch, IgnoresBrokenPipesAndPutsEveryDispositionBack) {
     sigaction(SIGINT, &old_interrupt, nullptr);
 }
 
+// A signal whose default action would end the program is thrown as a
+// termination, as SIGTERM is, unless the program was started with it
+// ignored: then it cannot end the program and stays ignored.
+TEST(SignalWatch, EverySignalThatWouldEndTheProgramIsThrownUnlessFoundIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old_usr2 {};
+    sigaction(SIGUSR2, &ignore, &old_usr2);
+    {
+        PosixSignalWatch watch(CrashRestore{}, {});
+        EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+        for (const int signal : {SIGUSR1, SIGALRM, SIGPROF, SIGRTMIN, SIGRTMAX}) {
+            raise(signal);
+            ASSERT_TRUE(wakes(watch));
+            try {
+                watch.handle_pending();
+                ADD_FAILURE() << "signal " << signal << " was not thrown";
+            } catch (const TerminationSignal& termination) {
+                EXPECT_EQ(termination.signal, signal);
+            }
+        }
+    }
+    EXPECT_EQ(disposition(SIGUSR1), SIG_DFL);
+    EXPECT_EQ(disposition(SIGRTMAX), SIG_DFL);
+    EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+    sigaction(SIGUSR2, &old_usr2, nullptr);
+}
+
 // Runs `child` in a process of its own group (so that a stop is not
 // discarded) and gives back its pid and the reading end of a pipe it can
 // report through.

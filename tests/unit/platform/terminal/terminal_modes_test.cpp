@@ -44,7 +44,7 @@ class CookedTerminal : public ::testing::Test {
 TEST_F(CookedTerminal, RawModeClearsEveryFlagThatWouldTakeAKey) {
     TerminalModes modes(slave_);
     ASSERT_TRUE(modes.is_terminal());
-    modes.enter_raw();
+    modes.enter();
     const termios raw = now();
     const struct {
         const char* name;
@@ -67,6 +67,57 @@ TEST_F(CookedTerminal, RawModeClearsEveryFlagThatWouldTakeAKey) {
     EXPECT_EQ(raw.c_cc[VTIME], 0);
     EXPECT_EQ(raw.c_cc[VERASE], found_.c_cc[VERASE]);
     EXPECT_EQ(modes.erase_byte(), found_.c_cc[VERASE]);
+}
+
+// A terminal that only shows the output, the keys coming from elsewhere:
+// nothing typed there is echoed or held for a line, and the rest stays as
+// found, Ctrl-C's SIGINT and the output processing included. The keys' own
+// terminal is left to the keys' modes.
+TEST_F(CookedTerminal, AnOutputOnlyTerminalLosesItsEchoAndNothingElse) {
+    const TerminalModes no_keys(-1);
+    TerminalModes output = TerminalModes::for_output(slave_, no_keys);
+    ASSERT_TRUE(output.is_terminal());
+    output.enter();
+    termios expected = found_;
+    expected.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    const termios quiet = now();
+    EXPECT_EQ(quiet.c_lflag, expected.c_lflag);
+    EXPECT_NE(quiet.c_lflag & ISIG, 0u);
+    EXPECT_EQ(quiet.c_iflag, found_.c_iflag);
+    EXPECT_EQ(quiet.c_oflag, found_.c_oflag);
+    EXPECT_EQ(quiet.c_cflag, found_.c_cflag);
+    output.restore();
+    const termios back = now();
+    EXPECT_EQ(back.c_lflag, found_.c_lflag);
+
+    const TerminalModes keys(slave_, slave_);
+    EXPECT_FALSE(TerminalModes::for_output(slave_, keys).is_terminal());
+}
+
+// What came in through the input translations of a terminal's modes, as it
+// was typed: Enter where ICRNL made it a line feed, a line feed where INLCR
+// made one a CR and no CR comes through as such.
+TEST(TypedByte, UndoesTheLineEndTranslations) {
+    const struct {
+        tcflag_t iflag;
+        char received;
+        char typed;
+    } cases[] = {
+        {ICRNL, '\n', '\r'},
+        {ICRNL, '\r', '\r'},
+        {0, '\n', '\n'},
+        {0, '\r', '\r'},
+        {ICRNL | IGNCR, '\n', '\n'},
+        {INLCR, '\r', '\r'},
+        {INLCR | ICRNL, '\r', '\n'},
+        {INLCR | ICRNL, '\n', '\r'},
+        {INLCR | IGNCR, '\r', '\n'},
+        {ICRNL, 'y', 'y'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_byte(c.received, c.iflag), c.typed)
+            << "iflag " << c.iflag << ", byte " << static_cast<int>(c.received);
+    }
 }
 
 } // namespace

@@ -95,6 +95,38 @@ TEST_F(OwnedTerminal, GivesBackForGoodOnceAndTakesNothingAfter) {
     EXPECT_EQ(display_->repaints, 0);
 }
 
+// The keys from a pipe, the output at the terminal: the terminal echoes
+// nothing while the program has it, and has its modes as found whenever the
+// program does not, a crash included.
+TEST_F(OwnedTerminal, AnOutputOnlyTerminalIsTakenAndGivenBackWithTheKeys) {
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    TerminalOwner owner(keys[0], slave_, nullptr);
+    const auto quiet = [this] {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return (now.c_lflag & (ECHO | ICANON)) == 0 && (now.c_lflag & ISIG) != 0;
+    };
+    owner.take();
+    EXPECT_TRUE(quiet());
+    owner.lend_to_child();
+    EXPECT_TRUE(as_found());
+    owner.take_back_from_child();
+    EXPECT_TRUE(quiet());
+    owner.give_back_for_stop();
+    EXPECT_TRUE(as_found());
+    owner.continued();
+    EXPECT_TRUE(quiet());
+    const CrashRestore crash = owner.crash_restore();
+    EXPECT_EQ(crash.terminals[0].fd, -1);
+    EXPECT_EQ(crash.terminals[1].fd, slave_);
+    EXPECT_EQ(crash.terminals[1].modes.c_lflag, found_.c_lflag);
+    owner.give_back();
+    EXPECT_TRUE(as_found());
+    ::close(keys[0]);
+    ::close(keys[1]);
+}
+
 // A display whose last bytes wait on an output that takes nothing, until a
 // termination signal comes.
 class StalledDisplay : public test::RecordingDisplay {
@@ -129,7 +161,7 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
         const CrashRestore crash = owner.crash_restore();
         EXPECT_EQ(crash.bytes, release_sequence(shapes));
         EXPECT_EQ(crash.output_fd, 1);
-        EXPECT_FALSE(crash.set_modes);
+        EXPECT_EQ(crash.terminals[0].fd, -1);
     }
     const TerminalOwner plain(-1, 1, std::make_unique<test::RecordingDisplay>());
     EXPECT_TRUE(plain.crash_restore().bytes.empty());
