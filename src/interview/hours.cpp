@@ -1,10 +1,7 @@
 #include "interview/hours.hpp"
 
 #include "console/answer_input.hpp"
-#include "interview/description.hpp"
-#include "interview/header.hpp"
-#include "interview/letter_case.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 
@@ -37,6 +34,10 @@ constexpr std::array hours_menu = {
     ColouredText{12, "!.  Other times that have not been menioned"},
 };
 
+constexpr Description hours_description{
+    "On the line below, please enter the times your board is open:", "BBS Hours:  ",
+    &ApplicationAnswers::hours_note};
+
 } // namespace
 
 void ask_hours(Console& console, ApplicationAnswers& answers) {
@@ -54,9 +55,7 @@ void ask_hours(Console& console, ApplicationAnswers& answers) {
         answers.hours_code = lower_cased(read_text_answer(console, "Selection:  "));
     }
     if (answers.hours_code == "!") {
-        answers.hours_note = ask_description(
-            console,
-            "On the line below, please enter the times your board is open:", "BBS Hours:  ");
+        ask_description(console, answers, hours_description);
         answers.hours_code = '?';
     }
 }

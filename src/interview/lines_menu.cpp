@@ -1,10 +1,7 @@
 #include "interview/lines_menu.hpp"
 
 #include "console/answer_input.hpp"
-#include "interview/header.hpp"
-#include "interview/letter_case.hpp"
-#include "interview/menu_choice.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,7 @@
 #include "interview/modem_menu.hpp"
 
 #include "console/answer_input.hpp"
-#include "interview/header.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 #include <string_view>

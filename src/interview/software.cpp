@@ -1,10 +1,7 @@
 #include "interview/software.hpp"
 
 #include "console/answer_input.hpp"
-#include "interview/description.hpp"
-#include "interview/header.hpp"
-#include "interview/letter_case.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 #include <span>
@@ -155,6 +152,9 @@ void print_page(Console& console, std::span<const SoftwareEntry> page) {
     }
 }
 
+constexpr Description software_description{"Please describe your BBS software on the line below",
+                                           "BBS Software:  ", &ApplicationAnswers::software_note};
+
 } // namespace
 
 void ask_software(Console& console, ApplicationAnswers& answers) {
@@ -176,8 +176,7 @@ void ask_software(Console& console, ApplicationAnswers& answers) {
     // Kept as typed: the second page is not upper-cased.
     answers.software_code = read_text_answer(console, "Four Letter BBS Code:  ");
     if (answers.software_code == unlisted_code) {
-        answers.software_note = ask_description(
-            console, "Please describe your BBS software on the line below", "BBS Software:  ");
+        ask_description(console, answers, software_description);
     }
 }
 

@@ -1,9 +1,6 @@
 #include "interview/system_menu.hpp"
 
-#include "interview/description.hpp"
-#include "interview/header.hpp"
-#include "interview/menu_choice.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 #include <string_view>
@@ -27,6 +24,8 @@ constexpr std::array<std::string_view, 14> system_codes = {
     "64", "A2", "AM", "AT", "CP", "LC", "UX", "MC", "PC", "ST", "TI", "TR", "VX", "??",
 };
 constexpr int described_system = 14;
+constexpr Description system_description{"Please describe your system on the line below",
+                                         "System:  ", &ApplicationAnswers::system_note};
 
 } // namespace
 
@@ -41,8 +40,7 @@ void ask_system(Console& console, ApplicationAnswers& answers) {
         system_codes[ask_menu_item(console, answers.system_choice, system_codes.size(),
                                    "Please choose a number between 1 and 14")];
     if (answers.system_choice == described_system) {
-        answers.system_note =
-            ask_description(console, "Please describe your system on the line below", "System:  ");
+        ask_description(console, answers, system_description);
     }
 }
 

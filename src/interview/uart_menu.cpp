@@ -1,8 +1,6 @@
 #include "interview/uart_menu.hpp"
 
-#include "interview/header.hpp"
-#include "interview/menu_choice.hpp"
-#include "interview/screen_text.hpp"
+#include "interview/questions.hpp"
 
 #include <array>
 #include <string_view>
