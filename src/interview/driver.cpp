@@ -3,14 +3,8 @@
 #include "console/answer_input.hpp"
 #include "console/commands.hpp"
 #include "console/end_sequence.hpp"
-#include "interview/contact.hpp"
-#include "interview/hours.hpp"
-#include "interview/lines_menu.hpp"
-#include "interview/modem_menu.hpp"
 #include "interview/questions.hpp"
 #include "interview/software.hpp"
-#include "interview/system_menu.hpp"
-#include "interview/uart_menu.hpp"
 
 #include <array>
 

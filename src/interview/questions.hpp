@@ -1,13 +1,16 @@
-// The pieces the question screens are built from: the title bar every screen
-// starts with, fixed texts in their colours, letter case, the description
-// screen and the menu's selection.
+// The question screens of the interview: the title bar every screen starts
+// with, the pieces the screens are built from, and the eight question groups
+// of one application, each filling its fields of the record.
+//
+// A screen is data: fixed texts in their colours, the questions asked under
+// them into fields of the record, a numbered menu with its codes and its
+// answer to a number it does not list, a description asked on a screen of its
+// own. One asker runs each shape.
 #pragma once
 
 #include "appfile/application_answers.hpp"
 #include "console/console.hpp"
 
-#include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +32,6 @@ struct ColouredText {
 void print_coloured(Console& console, const ColouredText& item);
 void print_coloured(Console& console, std::span<const ColouredText> items);
 void set_colour(Console& console, int colour);
-void print_line(Console& console, std::string_view text);
 void print_empty_line(Console& console);
 
 // Upper- and lower-casing of answers, as the interview compares and stores
@@ -47,10 +49,26 @@ struct Description {
 };
 void ask_description(Console& console, ApplicationAnswers& answers, const Description& screen);
 
-// Asks "Selection:  " into `choice` until it is an item of a menu of `items`
-// items; a number not on the menu gets `refusal` between empty lines, under
-// the prompt, and the question again. Returns the item's index from 0.
-std::size_t ask_menu_item(Console& console, std::int16_t& choice, std::size_t items,
-                          std::string_view refusal);
+// The question groups, in the order of a cycle.
+
+// The welcome screen: board name, telephone number in three pieces and sysop;
+// derives `phone` and `name_pad`.
+void ask_contact(Console& console, ApplicationAnswers& answers);
+// The computer-system menu: a two-character code; "None of the above" asks
+// for a description.
+void ask_system(Console& console, ApplicationAnswers& answers);
+// (ask_software, the BBS software, is in software.hpp.)
+// Opening hours: "*" for a board open all day, else a lower-cased letter
+// from the menu of time frames, or "?" with a free description.
+void ask_hours(Console& console, ApplicationAnswers& answers);
+// The serial-port settings menu: a one-character code.
+void ask_uart(Console& console, ApplicationAnswers& answers);
+// The modem menu: a one-character code.
+void ask_modem(Console& console, ApplicationAnswers& answers);
+// The multi-node question and, for a multi-node board, the number of lines:
+// a one-character code.
+void ask_lines(Console& console, ApplicationAnswers& answers);
+// The five free comment lines.
+void ask_comments(Console& console, ApplicationAnswers& answers);
 
 } // namespace mirl
