@@ -4,7 +4,6 @@
 #include "console/commands.hpp"
 #include "console/end_sequence.hpp"
 #include "interview/questions.hpp"
-#include "interview/software.hpp"
 
 #include <array>
 

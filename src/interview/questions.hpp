@@ -5,7 +5,8 @@
 // A screen is data: fixed texts in their colours, the questions asked under
 // them into fields of the record, a numbered menu with its codes and its
 // answer to a number it does not list, a description asked on a screen of its
-// own. One asker runs each shape.
+// own. One asker runs each shape (questions.cpp); the software code pages,
+// two screens of their own, are in software_pages.cpp.
 #pragma once
 
 #include "appfile/application_answers.hpp"
@@ -57,7 +58,10 @@ void ask_contact(Console& console, ApplicationAnswers& answers);
 // The computer-system menu: a two-character code; "None of the above" asks
 // for a description.
 void ask_system(Console& console, ApplicationAnswers& answers);
-// (ask_software, the BBS software, is in software.hpp.)
+// The BBS software as a four-letter code looked up on two colour pages; any
+// text typed becomes the code. "????" on the second page asks for a
+// description.
+void ask_software(Console& console, ApplicationAnswers& answers);
 // Opening hours: "*" for a board open all day, else a lower-cased letter
 // from the menu of time frames, or "?" with a free description.
 void ask_hours(Console& console, ApplicationAnswers& answers);

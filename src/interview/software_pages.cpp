@@ -1,4 +1,8 @@
-#include "interview/software.hpp"
+// The software code pages of ask_software (questions.hpp): the first page of
+// four-letter codes, three to a line in colour bands, and for "!!!!" the
+// second. Whatever is typed becomes the code, upper-cased on the first page
+// and as typed on the second, so a board's software need not be listed;
+// "????" on the second page asks for a description.
 
 #include "console/answer_input.hpp"
 #include "interview/questions.hpp"

@@ -1,4 +1,4 @@
-#include "interview/software.hpp"
+#include "interview/questions.hpp"
 #include "interview_screens.hpp"
 
 #include <gtest/gtest.h>
