@@ -49,8 +49,8 @@ struct NumberedMenu {
     std::string_view refusal_text;
 };
 
-// 27 blanks and a 23-character credit: with the 30-character title the bar
-// fills the 80 columns of line 1 exactly.
+// The title bar on line 1 of every screen: 27 blanks and a 23-character
+// credit, with the 30-character title, fill its 80 columns exactly.
 constexpr std::string_view title = "MIRLList Application Generator";
 constexpr std::string_view credit = "                           Kestrel Loft sysop crew";
 
@@ -328,9 +328,9 @@ void ask_menu(Console& console, ApplicationAnswers& answers, const NumberedMenu&
     }
 }
 
-// A yes-or-no question alone on a cleared screen, in white: the answer
-// upper-cased, so that "y" and "Y" are yes and anything else is neither.
-std::string ask_alone(Console& console, std::string_view question) {
+// A yes-or-no question alone on a cleared screen, in white. The answer comes
+// back upper-cased: "y" and "Y" are both "Y".
+std::string ask_yes_or_no(Console& console, std::string_view question) {
     draw_header(console);
     set_colour(console, 15);
     return upper_cased(read_text_answer(console, question));
@@ -410,7 +410,7 @@ void ask_system(Console& console, ApplicationAnswers& answers) {
 }
 
 void ask_hours(Console& console, ApplicationAnswers& answers) {
-    answers.all_day_answer = ask_alone(console, all_day_question);
+    answers.all_day_answer = ask_yes_or_no(console, all_day_question);
     if (answers.all_day_answer == "Y") {
         answers.hours_code = "*";
     } else if (answers.all_day_answer == "N") {
@@ -434,7 +434,7 @@ void ask_modem(Console& console, ApplicationAnswers& answers) {
 }
 
 void ask_lines(Console& console, ApplicationAnswers& answers) {
-    answers.multinode_answer = ask_alone(console, multinode_question);
+    answers.multinode_answer = ask_yes_or_no(console, multinode_question);
     if (answers.multinode_answer == "Y") {
         ask_menu(console, answers, lines_menu);
     } else if (answers.multinode_answer == "N") {
