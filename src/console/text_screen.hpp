@@ -1,6 +1,6 @@
 // The one 80x25 text screen: cells, cursor, colours, the scrolling window of
 // lines 1 to 24 and the function-key line. Operations change this model only;
-// the renderer shows it at sync points (Console::sync).
+// the display shows it at sync points (Console::sync).
 #pragma once
 
 #include "platform/terminal/screen_record.hpp"

@@ -1,10 +1,10 @@
 // Bytes the terminal receives while an answer is typed and edited, through
-// the real editor and renderer, and the time a key takes. Prints figures only.
+// the real editor and painter, and the time a key takes. Prints figures only.
 #include "console/answer_editor.hpp"
 #include "console/answer_line.hpp"
 #include "console/console.hpp"
 #include "console/run_time_error.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -50,17 +50,15 @@ class Typist : public platform::KeySource {
 // A terminal display that counts the bytes of every present.
 class MeasuredTerminal : public platform::Display {
   public:
-    explicit MeasuredTerminal(platform::TerminalProfile profile) : renderer_(profile) {}
+    explicit MeasuredTerminal(platform::TerminalProfile profile) : profile_(profile) {}
     std::vector<std::size_t> presents;
 
     bool reset() override {
-        renderer_.reset(out_);
+        platform::paint_afresh(terminal_, platform::VideoFrame{}, profile_);
         return true;
     }
     void present(const platform::VideoFrame& frame) override {
-        out_.clear();
-        renderer_.present(frame, out_);
-        presents.push_back(out_.size());
+        presents.push_back(platform::paint(terminal_, frame, profile_).size());
     }
     void beep() override { ++presents.back(); } // the BEL byte
     void repaint() override {}
@@ -68,8 +66,8 @@ class MeasuredTerminal : public platform::Display {
     void release() override {}
 
   private:
-    platform::TerminalRenderer renderer_;
-    std::string out_;
+    platform::TerminalProfile profile_;
+    platform::TerminalState terminal_;
 };
 
 class NoProcesses : public platform::ProcessRunner {
@@ -205,7 +203,7 @@ int main() {
         std::printf("\n");
     }
 
-    // Time the editor and the renderer take for one key typed by hand.
+    // Time the editor and the painter take for one key typed by hand.
     constexpr int rounds = 200;
     const std::vector<Key> hundred = text_keys(sample(100));
     using clock = std::chrono::steady_clock;
@@ -216,6 +214,6 @@ int main() {
     const double per_key =
         std::chrono::duration<double, std::micro>(clock::now() - start_time).count() /
         (rounds * 100.0);
-    std::printf("Time per key typed by hand, editor and renderer: %.2f us\n", per_key);
+    std::printf("Time per key typed by hand, editor and painter: %.2f us\n", per_key);
     return 0;
 }

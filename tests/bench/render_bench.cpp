@@ -1,7 +1,7 @@
-// Bytes the renderer sends for the screens and edits that matter most, in
+// Bytes the painter sends for the screens and edits that matter most, in
 // each colour mode, and the time a present takes. Prints figures only.
 #include "console/text_screen.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -28,23 +28,21 @@ constexpr Mode modes[] = {
     {"NO_COLOR", {ColourMode::none, GlyphMode::utf8, CursorShapes::decscusr, false}},
 };
 
-// A renderer after a reset, with the model synced as the console does.
+// A terminal after a reset, with the model synced as the console does.
 struct Bench {
-    explicit Bench(TerminalProfile profile) : renderer(profile) {
+    explicit Bench(TerminalProfile profile) : profile(profile) {
         screen.reset();
-        renderer.reset(sent);
-        reset_bytes = sent.size();
+        reset_bytes = paint_afresh(terminal, VideoFrame{}, profile).size();
         present();
     }
     std::size_t present() {
-        sent.clear();
-        renderer.present(screen.frame(), sent);
+        const std::size_t sent = paint(terminal, screen.frame(), profile).size();
         screen.scroll = {};
-        return sent.size();
+        return sent;
     }
-    TerminalRenderer renderer;
+    TerminalProfile profile;
+    TerminalState terminal;
     TextScreen screen;
-    std::string sent;
     std::size_t reset_bytes = 0;
 };
 
@@ -120,9 +118,7 @@ std::size_t header_screen(Bench& bench) {
 
 std::size_t repaint(Bench& bench) {
     ask(bench, "Kestrel Loft");
-    bench.sent.clear();
-    bench.renderer.repaint(bench.sent);
-    return bench.sent.size();
+    return paint_afresh(bench.terminal, bench.screen.frame(), bench.profile).size();
 }
 
 struct Figure {

@@ -1,11 +1,11 @@
 // Bytes each screen of a whole scripted interview costs the terminal: sent by
-// the renderer, sent by ncurses drawing the same frames (newterm on a pipe),
+// the painter, sent by ncurses drawing the same frames (newterm on a pipe),
 // and the least any drawing could send. Prints figures only.
 //
 // A screen runs from the Enter of one answer to the first key of the next,
 // so it holds every present in between; the typed keys are counted apart.
 // The least is a lower bound for any drawing that sends the cells it changes
-// in reading order, as the renderer and ncurses do: the glyph bytes of every
+// in reading order, as the painter and ncurses do: the glyph bytes of every
 // cell that must be drawn, at most one 3-byte erase for the changed blanks
 // of a line (or one ED for everything below a line, after which every glyph
 // there is drawn), the SGR of each change of pen from glyph to glyph (the
@@ -14,8 +14,7 @@
 // scroll, and the cursor's visibility and shape where they change.
 #include "platform/terminal/colour_mode.hpp"
 #include "platform/terminal/cp437.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
-#include "platform/terminal/video_frame.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 #include "scripted_interview.hpp"
 
 #include <algorithm>
@@ -109,26 +108,22 @@ struct ProgramFigures {
 ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile) {
     ProgramFigures figures;
     figures.bytes.assign(interview.screens.size(), 0);
-    TerminalRenderer renderer(profile);
-    std::string out;
-    renderer.reset(out);
-    figures.bytes.front() = out.size();
+    TerminalState terminal;
+    figures.bytes.front() = paint_afresh(terminal, VideoFrame{}, profile).size();
+    VideoFrame last;
     for (const Interview::Present& present : interview.presents) {
-        out.clear();
-        renderer.present(present.frame, out);
+        const std::string out = paint(terminal, present.frame, profile);
         figures.bytes[present.screen] += out.size();
+        last = present.frame;
+        last.scroll = {};
         if (present.screen == interview.typing()) {
             figures.most_typed = std::max(figures.most_typed, out.size());
         } else if (present.screen == 0) {
-            TerminalRenderer resized = renderer;
-            std::string again;
-            resized.repaint(again);
-            figures.first_repaint = again.size();
+            TerminalState resized = terminal;
+            figures.first_repaint = paint_afresh(resized, last, profile).size();
         }
     }
-    out.clear();
-    renderer.repaint(out);
-    figures.last_repaint = out.size();
+    figures.last_repaint = paint_afresh(terminal, last, profile).size();
     return figures;
 }
 

@@ -3,7 +3,7 @@
 // output nobody reads, a FIFO, a terminal that goes away, and the break
 // ending giving the terminal back.
 #include "app_session.hpp"
-#include "platform/terminal/release_sequence.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 #include "worked_example_file.hpp"
 
 #include <array>
@@ -157,7 +157,8 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgramByThatSignal) {
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
-        EXPECT_TRUE(app.output().ends_with(platform::release_sequence(platform::CursorShapes::decscusr)));
+        EXPECT_TRUE(app.output().ends_with(
+            platform::sequence::shapes_of(platform::CursorShapes::decscusr).release));
         EXPECT_TRUE(app.cursor().visible);
         EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
         EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();

@@ -1,7 +1,7 @@
 // The whole interview, in process, over keys made from arbitrary bytes: the
 // real console, question groups, application file and built-in interpreter,
 // with a fake key source and a fake terminal that draws every frame through
-// the real renderer into libvterm. Checked: nothing crashes, and nothing
+// the real painter into libvterm. Checked: nothing crashes, and nothing
 // loops without taking keys (a budget of key-source calls, not of time);
 // the cursor stays on the screen; every frame the terminal shows is the
 // frame presented, glyph for glyph, colour for colour, cursor included, so
@@ -21,7 +21,7 @@
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/glyph_mode.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 #include "scripted_interview.hpp"
 #include "virtual_terminal.hpp"
 
@@ -123,11 +123,11 @@ bool is_control(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-// Every control byte the renderer sends belongs to one of its own
+// Every control byte the painter sends belongs to one of its own
 // sequences: ESC [ parameters, intermediates and a final byte, ESC 7 and
 // ESC 8, or CR and LF, which move the cursor (where a cell's byte went out
 // as one of those, the terminal no longer shows the frame).
-void require_only_renderer_controls(std::string_view out) {
+void require_only_painter_controls(std::string_view out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c == '\r' || c == '\n' || !is_control(c)) {
@@ -148,15 +148,15 @@ void require_only_renderer_controls(std::string_view out) {
     }
 }
 
-// A terminal of the chosen size and profile: every byte the renderer sends
+// A terminal of the chosen size and profile: every byte the painter sends
 // goes into libvterm, and after each present the terminal must show the
 // frame. With code page 437 glyphs (which libvterm cannot read) only the
 // control bytes are checked.
 class CheckedTerminal : public platform::Display {
   public:
     CheckedTerminal(platform::TerminalProfile profile, int columns, int lines)
-        : profile_(profile), renderer_(profile), lines_(lines) {
-        renderer_.set_terminal_size(columns, lines);
+        : profile_(profile), lines_(lines) {
+        platform::set_size(shown_terminal_, columns, lines);
         if (profile.glyphs != GlyphMode::cp437) {
             terminal_ = std::make_unique<e2e::VirtualTerminal>(columns, lines);
         }
@@ -167,18 +167,14 @@ class CheckedTerminal : public platform::Display {
     }
 
     bool reset() override {
-        std::string out;
-        renderer_.reset(out);
-        send(out);
+        send(platform::paint_afresh(shown_terminal_, platform::VideoFrame{}, profile_));
         return true;
     }
     void present(const platform::VideoFrame& frame) override {
         require(frame.cursor_row >= 1 && frame.cursor_row <= platform::frame_lines &&
                     frame.cursor_column >= 1 && frame.cursor_column <= platform::frame_columns,
                 "the cursor left the screen");
-        std::string out;
-        renderer_.present(frame, out);
-        send(out);
+        send(platform::paint(shown_terminal_, frame, profile_));
         require_cells(frame, presents % 32 == 0 || frame.clears != shown_.clears ||
                                  frame.scroll.count != 0);
         require_cursor(frame);
@@ -187,15 +183,13 @@ class CheckedTerminal : public platform::Display {
     }
     void beep() override {}
     void repaint() override {
-        std::string out;
-        renderer_.repaint(out);
-        send(out);
+        platform::VideoFrame last = shown_;
+        last.scroll = {};
+        send(platform::paint_afresh(shown_terminal_, last, profile_));
     }
     void write_plain(std::string_view) override {}
     void release() override {
-        std::string out;
-        renderer_.release(out);
-        send(out);
+        send(platform::release(shown_terminal_, profile_));
         require_cells(shown_, true);
         require(!terminal_ || terminal_->cursor().visible, "the cursor is hidden after release");
     }
@@ -204,7 +198,7 @@ class CheckedTerminal : public platform::Display {
 
   private:
     void send(std::string_view out) {
-        require_only_renderer_controls(out);
+        require_only_painter_controls(out);
         if (terminal_) {
             terminal_->feed(out);
         }
@@ -252,7 +246,7 @@ class CheckedTerminal : public platform::Display {
     }
 
     platform::TerminalProfile profile_;
-    platform::TerminalRenderer renderer_;
+    platform::TerminalState shown_terminal_;
     int lines_;
     std::unique_ptr<e2e::VirtualTerminal> terminal_;
     platform::VideoFrame shown_;

@@ -1,6 +1,6 @@
 // A terminal in memory (libvterm): fed the bytes a program writes, it tells
 // what each cell shows, in the PC's colour numbers, and where the cursor is.
-// Header-only, so that unit tests can feed it a renderer's bytes too.
+// Header-only, so that unit tests can feed it the painter's bytes too.
 #pragma once
 
 #include <array>

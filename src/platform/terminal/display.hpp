@@ -53,7 +53,7 @@ class Display : public ScreenRecord {
     virtual std::string_view release_bytes() const { return {}; }
 };
 
-// A terminal renderer when `fd` is a terminal with a usable TERM, else the
+// A terminal display when `fd` is a terminal with a usable TERM, else the
 // plain-text transcript, written live when `fd` is a terminal or the keys
 // come from one. Reads TERM, COLORTERM, NO_COLOR and the locale.
 std::unique_ptr<Display> make_display(int fd);

@@ -1,19 +1,23 @@
 #include "platform/terminal/terminal_display.hpp"
 
 #include "platform/streams/fd_writer.hpp"
+#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/plain_text.hpp"
-#include "platform/terminal/release_sequence.hpp"
-#include "platform/terminal/visible_frame.hpp"
+#include "platform/terminal/terminal_painter.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace mirl::platform {
 
 namespace {
+
+constexpr int window_bottom = frame_lines - 1;
 
 // 0x0 when the terminal does not say (some pseudo-terminals never get a size).
 TerminalSize terminal_size(int fd) {
@@ -26,6 +30,25 @@ TerminalSize terminal_size(int fd) {
 
 std::string dimensions(int columns, int lines) {
     return std::to_string(columns) + 'x' + std::to_string(lines);
+}
+
+// How the picture's scrolling `hint` moved the terminal's lines when they
+// show the picture from line 2 on, and from `previous_first_line` before.
+ScrollHint shifted_scroll(const ScrollHint& hint, int previous_first_line) {
+    if (previous_first_line == 2) {
+        if (hint.count <= 0 || hint.top != 1) {
+            return {};
+        }
+        const ScrollHint shifted{1, hint.bottom - 1, hint.count};
+        return shifted.count < shifted.bottom ? shifted : ScrollHint{};
+    }
+    // The terminal's line r showed the picture's line r and now shows line
+    // r + 1: one line more than the picture scrolled, over all 24 lines.
+    if (hint.count > 0 && hint.top != 1) {
+        return {};
+    }
+    const ScrollHint shifted{1, window_bottom, std::max(hint.count, 0) + 1};
+    return shifted.count < shifted.bottom ? shifted : ScrollHint{};
 }
 
 // The words of `paragraphs` in at most `lines` lines of `width` columns, the
@@ -88,22 +111,55 @@ std::vector<std::string> size_message(TerminalSize size) {
                 static_cast<std::size_t>(std::max(size.lines, 1)));
 }
 
+bool bottom_line_needed(const VideoFrame& frame) {
+    if (frame.cursor_row == frame_lines) {
+        return true;
+    }
+    if (frame.key_line_on) {
+        return false;
+    }
+    const auto& line = frame.cells[frame_lines - 1];
+    return std::any_of(line.begin(), line.end(),
+                       [](const ScreenCell& cell) { return cp437_glyph(cell.character) != U' '; });
+}
+
+int first_shown_line(const VideoFrame& frame, int terminal_lines) {
+    const bool short_terminal = terminal_lines > 0 && terminal_lines < frame_lines;
+    return short_terminal && bottom_line_needed(frame) ? 2 : 1;
+}
+
+VideoFrame visible_frame(const VideoFrame& frame, int first_line, int previous_first_line) {
+    if (first_line != 2) {
+        VideoFrame shown = frame;
+        if (previous_first_line == 2) {
+            // Back from lines 2 to 25: after a clear, which draws anew anyway.
+            shown.scroll = {};
+        }
+        return shown;
+    }
+    VideoFrame shown = frame;
+    std::copy(frame.cells.begin() + 1, frame.cells.end(), shown.cells.begin());
+    shown.cells[frame_lines - 1].fill(ScreenCell{});
+    shown.cursor_row = std::max(1, frame.cursor_row - 1);
+    shown.scroll = shifted_scroll(frame.scroll, previous_first_line);
+    return shown;
+}
+
 TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
-    : fd_(fd), cursor_shapes_(profile.cursor_shapes), fallback_(fallback), renderer_(profile) {}
+    : fd_(fd), profile_(profile), fallback_(fallback) {}
 
 bool TerminalDisplay::reset() {
     update_size();
     frame_ = VideoFrame{};
     first_line_ = 1;
     drawn_ = true;
+    released_ = false;
     if (too_small()) {
-        std::string unsent;
-        renderer_.reset(unsent);
         show_size_message();
         return true;
     }
     message_shown_ = false;
-    renderer_.reset(buffer_);
+    buffer_ += paint_afresh(terminal_, VideoFrame{}, profile_);
     flush();
     return true;
 }
@@ -113,16 +169,17 @@ void TerminalDisplay::present(const VideoFrame& frame) {
     const int first = first_shown_line(frame, size_.lines);
     const VideoFrame shown = visible_frame(frame, first, first_line_);
     first_line_ = first;
+    released_ = false;
+    // Under the size message the frame waits for the repaint.
     if (message_shown_) {
-        note(shown);
         return;
     }
-    renderer_.present(shown, buffer_);
+    buffer_ += paint(terminal_, shown, profile_);
     flush();
 }
 
 void TerminalDisplay::beep() {
-    write_all(fd_, "\a");
+    write_all(fd_, sequence::bell);
 }
 
 void TerminalDisplay::write_plain(std::string_view text) {
@@ -142,20 +199,25 @@ void TerminalDisplay::repaint() {
         return;
     }
     // Which lines a terminal of this size shows may differ from before; the
-    // renderer takes that as shown, then draws it all again.
+    // picture is drawn again in full anyway.
     first_line_ = first_shown_line(frame_, size_.lines);
-    note(visible_frame(frame_, first_line_, first_line_));
-    renderer_.repaint(buffer_);
+    VideoFrame shown = visible_frame(frame_, first_line_, first_line_);
+    shown.scroll = {};
+    released_ = false;
+    buffer_ += paint_afresh(terminal_, shown, profile_);
     flush();
 }
 
 void TerminalDisplay::release() {
-    renderer_.release(buffer_);
+    if (!released_) {
+        buffer_ += platform::release(terminal_, profile_);
+        released_ = true;
+    }
     flush();
 }
 
 std::string_view TerminalDisplay::release_bytes() const {
-    return release_sequence(cursor_shapes_);
+    return platform::release_bytes(profile_);
 }
 
 bool TerminalDisplay::fits() {
@@ -174,7 +236,7 @@ bool TerminalDisplay::update_size() {
     if (size.columns <= 0 || size.lines <= 0) {
         size = fallback_;
     }
-    renderer_.set_terminal_size(size.columns, size.lines);
+    set_size(terminal_, size.columns, size.lines);
     const bool changed = size != size_;
     size_ = size;
     return changed;
@@ -188,23 +250,18 @@ bool TerminalDisplay::too_small() const {
 void TerminalDisplay::show_size_message() {
     // In the terminal's own colours, from the top left, the cursor after it.
     // Each line is placed with CUP: a line feed on the last line would scroll.
-    buffer_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    buffer_ += sequence::size_message_start;
     int row = 1;
     for (const std::string& line : size_message(size_)) {
         if (row > 1) {
-            buffer_ += "\x1b[" + std::to_string(row) + 'H';
+            sequence::append_cup(buffer_, row, 1);
         }
         buffer_ += line;
         ++row;
     }
-    buffer_ += "\x1b[?25h";
+    buffer_ += sequence::size_message_end;
     flush();
     message_shown_ = true;
-}
-
-void TerminalDisplay::note(const VideoFrame& frame) {
-    std::string unsent;
-    renderer_.present(frame, unsent);
 }
 
 void TerminalDisplay::flush() {

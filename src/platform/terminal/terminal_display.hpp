@@ -1,12 +1,18 @@
-// The screen drawn on a real terminal through the renderer. A terminal of 24
-// lines shows 24 of the picture's 25 (visible_frame.hpp); one smaller than
-// 80x24 shows a message with both sizes in place of the picture until it
-// has grown, and then the picture again in full.
+// The screen on a real terminal: each frame presented is painted onto what
+// the terminal shows (terminal_painter.hpp) and the bytes written at once.
+//
+// A terminal of 24 lines shows 24 of the picture's 25. Line 25 is blank on
+// every screen of the program (or holds the function-key line), so lines 1
+// to 24 are shown; but what a command or an ending writes may stand there,
+// and then lines 2 to 25 are shown instead. The picture itself keeps its 25
+// lines. A terminal smaller than 80x24 shows a message with both sizes in
+// place of the picture until it has grown, and then the picture again in
+// full.
 #pragma once
 
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_environment.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_state.hpp"
 
 #include <string>
 #include <vector>
@@ -31,6 +37,21 @@ struct TerminalSize {
 // nothing scrolls on a terminal that wraps as soon as that column is written.
 std::vector<std::string> size_message(TerminalSize size);
 
+// Line 25 of `frame` must be seen: the cursor stands on it, or it holds
+// something that is neither blank nor the function-key line.
+bool bottom_line_needed(const VideoFrame& frame);
+
+// The picture's line shown on the terminal's first line: 2 when a terminal
+// of `terminal_lines` lines (0: not known) cannot show line 25 where it is
+// and line 25 is needed, else 1.
+int first_shown_line(const VideoFrame& frame, int terminal_lines);
+
+// The frame whose lines 1 to 24 are the picture's lines from `first_line`
+// on, the cursor with them. The scrolling is said in the terminal's lines:
+// `previous_first_line`, the first line shown before, going from 1 to 2 is
+// one line more of scrolling.
+VideoFrame visible_frame(const VideoFrame& frame, int first_line, int previous_first_line);
+
 class TerminalDisplay : public Display {
   public:
     // `fallback` is the size when the terminal tells none (the terminal
@@ -45,6 +66,7 @@ class TerminalDisplay : public Display {
     void write_plain(std::string_view text) override;
     // The picture again in full; on a terminal too small, the size message.
     void repaint() override;
+    // Nothing the second time, nor before the terminal was drawn on.
     void release() override;
     std::string_view release_bytes() const override;
     bool fits() override;
@@ -54,20 +76,20 @@ class TerminalDisplay : public Display {
     bool update_size();
     bool too_small() const;
     void show_size_message();
-    // Makes the renderer take `frame` as shown without sending anything.
-    void note(const VideoFrame& frame);
     void flush();
 
     int fd_;
-    CursorShapes cursor_shapes_;
+    TerminalProfile profile_;
     TerminalSize fallback_;
-    TerminalRenderer renderer_;
     TerminalSize size_;
+    TerminalState terminal_;
     // The picture as the console last presented it, and which of its lines
     // the terminal's first line showed.
     VideoFrame frame_;
     int first_line_ = 1;
     bool drawn_ = false;
+    // Nothing was drawn since the terminal was last given back.
+    bool released_ = true;
     // The size message stands in place of the picture.
     bool message_shown_ = false;
     std::string buffer_;

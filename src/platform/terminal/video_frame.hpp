@@ -23,7 +23,7 @@ using FrameLine = std::array<ScreenCell, frame_columns>;
 enum class CursorShape : std::uint8_t { underline, half_block };
 
 // Lines top..bottom (1-based) moved up by `count` lines since the last present,
-// new lines blank. A renderer may send this as a terminal scroll before it
+// new lines blank. A display may send this as a terminal scroll before it
 // sends the remaining differences; count 0 means no such hint.
 struct ScrollHint {
     int top = 1;

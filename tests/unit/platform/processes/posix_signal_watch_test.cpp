@@ -1,6 +1,6 @@
 #include "platform/processes/posix_signal_watch.hpp"
-#include "platform/terminal/release_sequence.hpp"
 #include "platform/terminal/terminal_display.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 
 #include <array>
 #include <cerrno>
@@ -241,7 +241,7 @@ TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
     const ssize_t n = ::read(master, shown.data(), shown.size());
     ASSERT_GT(n, 0);
     EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(n)),
-              release_sequence(CursorShapes::decscusr));
+              sequence::shapes_of(CursorShapes::decscusr).release);
     ::close(terminal);
     ::close(master);
 }

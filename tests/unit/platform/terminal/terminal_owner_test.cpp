@@ -1,8 +1,8 @@
 #include "fakes.hpp"
 #include "platform/processes/signal_watch.hpp"
-#include "platform/terminal/release_sequence.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_owner.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -159,7 +159,7 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
         profile.cursor_shapes = shapes;
         const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
         const CrashRestore crash = owner.crash_restore();
-        EXPECT_EQ(crash.bytes, release_sequence(shapes));
+        EXPECT_EQ(crash.bytes, sequence::shapes_of(shapes).release);
         EXPECT_EQ(crash.output_fd, 1);
         EXPECT_EQ(crash.terminals[0].fd, -1);
     }

@@ -1,7 +1,7 @@
 #include "console/text_screen.hpp"
 #include "frame_check.hpp"
 #include "platform/terminal/cp437.hpp"
-#include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 #include "scripted_interview.hpp"
 #include "temp_dir.hpp"
 #include "virtual_terminal.hpp"
@@ -39,28 +39,33 @@ constexpr TerminalProfile every_profile[] = {truecolor,  ansi16,         linux_c
                                              no_colour,  vt100,          truecolor_bce,
                                              ansi16_bce, palette256_bce, linux_bce};
 
-// A renderer whose bytes go into an in-memory terminal, and the screen model
-// that feeds it, synced as the console does.
+// What the painter's bytes make an in-memory terminal show, and the screen
+// model that feeds it, synced as the console does.
 struct Rig {
     explicit Rig(TerminalProfile profile, int columns = 80, int lines = 25)
-        : profile(profile), renderer(profile),
-          terminal(columns, lines, profile.glyphs == GlyphMode::utf8) {
-        renderer.set_terminal_size(columns, lines);
+        : profile(profile), terminal(columns, lines, profile.glyphs == GlyphMode::utf8) {
+        platform::set_size(shown, columns, lines);
         screen.reset();
-        renderer.reset(sent);
+        sent = platform::paint_afresh(shown, platform::VideoFrame{}, profile);
         terminal.feed(sent);
     }
 
     std::string present() {
-        sent.clear();
-        renderer.present(screen.frame(), sent);
+        sent = platform::paint(shown, screen.frame(), profile);
         screen.scroll = {};
         terminal.feed(sent);
         return sent;
     }
 
+    // The last frame in full, on a terminal cleared first.
+    std::string repaint() {
+        sent = platform::paint_afresh(shown, screen.frame(), profile);
+        terminal.feed(sent);
+        return sent;
+    }
+
     TerminalProfile profile;
-    platform::TerminalRenderer renderer;
+    platform::TerminalState shown;
     VirtualTerminal terminal;
     TextScreen screen;
     std::string sent;
@@ -101,7 +106,7 @@ void show_prompt(Rig& rig) {
     rig.present();
 }
 
-TEST(TerminalRenderer, TypedCharacterAtTheEndCostsOneByte) {
+TEST(TerminalPainter, TypedCharacterAtTheEndCostsOneByte) {
     for (const TerminalProfile profile : every_profile) {
         Rig rig(profile);
         show_prompt(rig);
@@ -115,7 +120,7 @@ TEST(TerminalRenderer, TypedCharacterAtTheEndCostsOneByte) {
     }
 }
 
-TEST(TerminalRenderer, ColourIsSentOnlyWhenItChanges) {
+TEST(TerminalPainter, ColourIsSentOnlyWhenItChanges) {
     Rig rig(ansi16);
     rig.screen.set_colours(14, 1);
     rig.screen.print_text(std::string(30, 'a'), false);
@@ -130,7 +135,7 @@ TEST(TerminalRenderer, ColourIsSentOnlyWhenItChanges) {
     EXPECT_TRUE(shows_model(rig));
 }
 
-TEST(TerminalRenderer, ScrollIsSentAsATerminalScroll) {
+TEST(TerminalPainter, ScrollIsSentAsATerminalScroll) {
     Rig rig(truecolor);
     for (int row = 1; row <= 24; ++row) {
         rig.screen.print_text("line " + std::to_string(row) + std::string(40, '.'), row < 24);
@@ -153,7 +158,7 @@ TEST(TerminalRenderer, ScrollIsSentAsATerminalScroll) {
     EXPECT_TRUE(shows_model(rig));
 }
 
-TEST(TerminalRenderer, NothingIsDrawnOutsideThePicture) {
+TEST(TerminalPainter, NothingIsDrawnOutsideThePicture) {
     for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
         Rig rig(profile, 100, 30);
         rig.screen.set_colours(14, 1);
@@ -191,7 +196,7 @@ TEST(TerminalRenderer, NothingIsDrawnOutsideThePicture) {
     }
 }
 
-TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
+TEST(TerminalPainter, CellBytesNeverReachTheTerminalAsControlCodes) {
     // Escape sequences, and CR and LF as cursor moves.
     const std::regex csi("\x1b\\[[0-9;?]*[ ]?[@-~]|\r|\n");
     for (const GlyphMode glyphs : {GlyphMode::utf8, GlyphMode::cp437, GlyphMode::ascii}) {
@@ -218,7 +223,7 @@ TEST(TerminalRenderer, CellBytesNeverReachTheTerminalAsControlCodes) {
     }
 }
 
-TEST(TerminalRenderer, FollowsTheModelThroughEveryKindOfChange) {
+TEST(TerminalPainter, FollowsTheModelThroughEveryKindOfChange) {
     for (const TerminalProfile profile : every_profile) {
         Rig rig(profile);
         std::mt19937 random(1234);
@@ -267,7 +272,7 @@ TEST(TerminalRenderer, FollowsTheModelThroughEveryKindOfChange) {
 
 // In the terminal's own sequence, or not at all where it takes none, and
 // only when the shape changes.
-TEST(TerminalRenderer, CursorShapeIsSentOnlyWhenItChanges) {
+TEST(TerminalPainter, CursorShapeIsSentOnlyWhenItChanges) {
     struct Case {
         TerminalProfile profile;
         const char* underline;
@@ -296,22 +301,20 @@ TEST(TerminalRenderer, CursorShapeIsSentOnlyWhenItChanges) {
         EXPECT_EQ(rig.present(), "\x1b[?25l");
         rig.screen.cursor_visible = true;
         EXPECT_EQ(rig.present(), "\x1b[?25h");
-        std::string sent;
-        rig.renderer.release(sent);
+        const std::string sent(platform::release(rig.shown, rig.profile));
         EXPECT_EQ(std::regex_search(sent, any_shape), shapes);
         EXPECT_NE(sent.find(c.reset), std::string::npos);
     }
 }
 
-TEST(TerminalRenderer, ReleaseGivesTheTerminalBackOnce) {
+TEST(TerminalPainter, ReleaseGivesTheTerminalBackWithThePictureOnIt) {
     Rig rig(ansi16);
     for (int i = 0; i < 30; ++i) {
         rig.screen.print_text("text", true);
     }
     rig.screen.print_text("end", false);
     show_prompt(rig);
-    std::string sent;
-    rig.renderer.release(sent);
+    const std::string sent(platform::release(rig.shown, rig.profile));
     rig.terminal.feed(sent);
     for (const char* sequence : {"\x1b[?25h", "\x1b[0 q", "\x1b[r", "\x1b[0m"}) {
         EXPECT_EQ(count_of(sent, sequence), 1) << sequence;
@@ -321,41 +324,31 @@ TEST(TerminalRenderer, ReleaseGivesTheTerminalBackOnce) {
     EXPECT_EQ(cursor.column, rig.screen.cursor_column);
     EXPECT_TRUE(cursor.visible);
     EXPECT_EQ(rig.terminal.row_text(24), "endName of BBS?");
-
-    sent.clear();
-    rig.renderer.release(sent);
-    EXPECT_EQ(sent, "");
-    platform::TerminalRenderer untouched(ansi16);
-    untouched.release(sent);
-    untouched.repaint(sent);
-    EXPECT_EQ(sent, "") << "a terminal never drawn on is left alone";
+    EXPECT_EQ(sent, platform::release_bytes(rig.profile)) << "the crash handler sends the same";
 }
 
-TEST(TerminalRenderer, LinuxConsoleGetsItsOwnCursorSequences) {
+TEST(TerminalPainter, LinuxConsoleGetsItsOwnCursorSequences) {
     Rig rig(linux_console);
     show_prompt(rig);
     EXPECT_EQ(count_of(rig.sent, "\x1b[?2c"), 1);
     EXPECT_EQ(count_of(rig.sent, " q"), 0);
-    std::string sent;
-    rig.renderer.release(sent);
+    const std::string sent(platform::release(rig.shown, rig.profile));
     EXPECT_EQ(count_of(sent, "\x1b[?0c"), 1);
     EXPECT_EQ(count_of(sent, " q"), 0);
 }
 
-TEST(TerminalRenderer, RepaintDrawsTheLastFrameAgain) {
+TEST(TerminalPainter, RepaintDrawsTheLastFrameAgain) {
     Rig rig(truecolor);
     rig.screen.set_colours(14, 1);
     rig.screen.print_text("MIRLList Application Generator", true);
     rig.screen.set_colours(7, 0);
     show_prompt(rig);
     rig.terminal.feed("\x1b[0m\x1b[2J\x1b[10;10Hnoise");
-    std::string sent;
-    rig.renderer.repaint(sent);
-    rig.terminal.feed(sent);
+    rig.repaint();
     EXPECT_TRUE(shows_model(rig));
 }
 
-TEST(TerminalRenderer, SmallTerminalGetsWhatFits) {
+TEST(TerminalPainter, SmallTerminalGetsWhatFits) {
     Rig rig(ansi16, 70, 20);
     for (int i = 0; i < 30; ++i) {
         rig.screen.print_text("row " + std::to_string(i) + std::string(72, '-'), true);
@@ -394,7 +387,7 @@ void fill_screen(Rig& rig, char c, int background) {
     }
 }
 
-TEST(TerminalRenderer, EraseOnlyWhereTheTerminalErasesInTheBackground) {
+TEST(TerminalPainter, EraseOnlyWhereTheTerminalErasesInTheBackground) {
     struct Case {
         TerminalProfile profile;
         bool erases;
@@ -417,7 +410,7 @@ TEST(TerminalRenderer, EraseOnlyWhereTheTerminalErasesInTheBackground) {
     }
 }
 
-TEST(TerminalRenderer, ErasesInTheBackgroundEachBlankNeeds) {
+TEST(TerminalPainter, ErasesInTheBackgroundEachBlankNeeds) {
     Rig rig(ansi16_bce);
     fill_screen(rig, '#', 0);
     rig.present();
@@ -440,7 +433,7 @@ TEST(TerminalRenderer, ErasesInTheBackgroundEachBlankNeeds) {
     EXPECT_TRUE(shows_model(rig));
 }
 
-TEST(TerminalRenderer, AClearedScreenIsNotDrawnAgainBlankByBlank) {
+TEST(TerminalPainter, AClearedScreenIsNotDrawnAgainBlankByBlank) {
     for (const TerminalProfile profile : {ansi16_bce, truecolor_bce, no_colour}) {
         Rig rig(profile);
         EXPECT_EQ(count_of(rig.sent, " "), 0) << "the reset erases";
@@ -459,7 +452,7 @@ TEST(TerminalRenderer, AClearedScreenIsNotDrawnAgainBlankByBlank) {
     }
 }
 
-TEST(TerminalRenderer, CursorIsHiddenWhileARedrawMovesIt) {
+TEST(TerminalPainter, CursorIsHiddenWhileARedrawMovesIt) {
     for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
         Rig rig(profile);
         show_prompt(rig);
@@ -481,7 +474,7 @@ TEST(TerminalRenderer, CursorIsHiddenWhileARedrawMovesIt) {
     }
 }
 
-TEST(TerminalRenderer, RepaintAfterAResizeShowsThePictureAgain) {
+TEST(TerminalPainter, RepaintAfterAResizeShowsThePictureAgain) {
     for (const TerminalProfile profile : {ansi16, ansi16_bce, truecolor_bce}) {
         Rig rig(profile);
         fill_screen(rig, 'r', 0);
@@ -489,29 +482,26 @@ TEST(TerminalRenderer, RepaintAfterAResizeShowsThePictureAgain) {
         const std::size_t first = rig.sent.size();
         rig.terminal.resize(60, 20);
         rig.terminal.resize(80, 25);
-        std::string sent;
-        rig.renderer.repaint(sent);
-        rig.terminal.feed(sent);
+        EXPECT_GT(rig.repaint().size(), first / 2);
         EXPECT_TRUE(shows_model(rig));
-        EXPECT_GT(sent.size(), first / 2);
     }
 }
 
-// Draws through the renderer onto an in-memory terminal, and checks after
-// every present that the terminal shows the frame.
+// Paints onto an in-memory terminal, and checks after every present that
+// the terminal shows the frame.
 class CheckedTerminal : public platform::Display {
   public:
     explicit CheckedTerminal(TerminalProfile profile)
-        : profile(profile), renderer(profile), terminal(80, 25, profile.glyphs == GlyphMode::utf8) {
-    }
+        : profile(profile), terminal(80, 25, profile.glyphs == GlyphMode::utf8) {}
 
     bool reset() override {
-        draw([&](std::string& out) { renderer.reset(out); });
+        terminal.feed(platform::paint_afresh(shown, platform::VideoFrame{}, profile));
         return true;
     }
     void present(const platform::VideoFrame& frame) override {
         last = frame;
-        draw([&](std::string& out) { renderer.present(frame, out); });
+        last.scroll = {};
+        terminal.feed(platform::paint(shown, frame, profile));
         ++presents;
         if (failure.empty()) {
             if (const auto shown = shows_frame(profile, terminal, frame); !shown) {
@@ -520,29 +510,19 @@ class CheckedTerminal : public platform::Display {
         }
     }
     void beep() override {}
-    void repaint() override {
-        draw([&](std::string& out) { renderer.repaint(out); });
-    }
+    void repaint() override { terminal.feed(platform::paint_afresh(shown, last, profile)); }
     void write_plain(std::string_view) override {}
     void release() override {}
 
     TerminalProfile profile;
-    platform::TerminalRenderer renderer;
+    platform::TerminalState shown;
     VirtualTerminal terminal;
     platform::VideoFrame last;
     int presents = 0;
     std::string failure;
-
-  private:
-    template <typename Drawing>
-    void draw(Drawing drawing) {
-        std::string out;
-        drawing(out);
-        terminal.feed(out);
-    }
 };
 
-TEST(TerminalRenderer, ShowsEveryFrameOfAWholeInterview) {
+TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
     const e2e::TempDir dir;
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());

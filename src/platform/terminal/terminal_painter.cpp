@@ -1,0 +1,457 @@
+#include "platform/terminal/terminal_painter.hpp"
+
+#include "platform/terminal/terminal_plans.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace mirl::platform {
+
+namespace {
+
+// The bytes of each character's glyph, looked up once a present.
+class Glyphs {
+  public:
+    explicit Glyphs(GlyphMode mode) : mode_(mode) {}
+
+    std::string_view of(std::uint8_t character) {
+        Glyph& glyph = glyphs_[character];
+        if (glyph.size == 0) {
+            std::string bytes;
+            append_glyph(bytes, mode_, character);
+            glyph.size =
+                static_cast<std::uint8_t>(bytes.copy(glyph.bytes.data(), glyph.bytes.size()));
+        }
+        return {glyph.bytes.data(), glyph.size};
+    }
+
+  private:
+    struct Glyph {
+        std::array<char, 4> bytes{};
+        std::uint8_t size = 0; // none is empty
+    };
+    GlyphMode mode_;
+    std::array<Glyph, 256> glyphs_{};
+};
+
+std::string_view shape_sequence(const TerminalProfile& profile, CursorShape shape) {
+    const sequence::ShapeSequences& shapes = sequence::shapes_of(profile.cursor_shapes);
+    return shape == CursorShape::underline ? shapes.underline : shapes.half_block;
+}
+
+struct Outcome {
+    std::string bytes;
+    TerminalSettings settings;
+};
+
+class Trial {
+  public:
+    Trial(const Task& task, Glyphs& glyphs, const Plan& plan)
+        : task_(task), glyphs_(glyphs), plan_(plan), settings_(task.terminal.settings) {
+        if (plan.scroll) {
+            fill_ = scroll_fill(task);
+        }
+        if (plan.erase_from != 0) {
+            erased_ = blank_line(erased_attribute(plan.erase_background));
+        }
+    }
+
+    // Nothing once the bytes reach `limit`.
+    std::optional<Outcome> run(std::size_t limit) {
+        const VideoFrame& frame = task_.frame;
+        const bool was_visible = settings_.cursor_visible == true;
+        std::string body;
+        if (plan_.scroll) {
+            scroll(body);
+        }
+        for (int row = 1; row <= task_.lines(); ++row) {
+            if (row == plan_.erase_from) {
+                erase_below(row, body);
+            }
+            draw_line(row, body);
+            if (body.size() >= limit) {
+                return std::nullopt;
+            }
+        }
+        const Position target = task_.cursor();
+        // Going on to where the last change left the cursor (the next line
+        // after the last column) is no stray.
+        const bool strayed =
+            strayed_ || (changed_ && settings_.cursor != target && after_change_ != target);
+        move_to(target, body);
+        std::string out;
+        const bool hide = !frame.cursor_visible || (was_visible && strayed);
+        if (hide && settings_.cursor_visible != false) {
+            out += sequence::hide_cursor;
+            settings_.cursor_visible = false;
+        }
+        out += body;
+        if (frame.cursor_visible) {
+            if (settings_.cursor_shape != frame.cursor_shape) {
+                out += shape_sequence(task_.profile, frame.cursor_shape);
+                settings_.cursor_shape = frame.cursor_shape;
+            }
+            if (settings_.cursor_visible != true) {
+                out += sequence::show_cursor;
+                settings_.cursor_visible = true;
+            }
+        }
+        return Outcome{std::move(out), settings_};
+    }
+
+  private:
+    // What line `row` shows before it is drawn, after the scroll and the
+    // erase of the plan.
+    const ShownLine& before(int row) const {
+        if (plan_.erase_from != 0 && row >= plan_.erase_from) {
+            return erased_;
+        }
+        if (plan_.scroll) {
+            return scrolled_line(task_.terminal, task_.frame.scroll, row, fill_);
+        }
+        return task_.terminal.shown[row - 1];
+    }
+
+    void scroll(std::string& out) {
+        const ScrollHint& hint = task_.frame.scroll;
+        if (settings_.margins != Margins{hint.top, hint.bottom}) {
+            sequence::append_region(out, hint.top, hint.bottom);
+            settings_.margins = Margins{hint.top, hint.bottom};
+            settings_.cursor.reset();
+        }
+        // The new lines take the current background where the terminal
+        // erases in it, else the default one. Beyond the picture they must
+        // stay in the default colours; inside it, lines of an unknown colour
+        // are drawn afresh.
+        if (task_.terminal.columns > frame_columns) {
+            set_pen(default_pen, out);
+        } else if (fill_.known > 0) {
+            const ScreenCell fill = task_.cells(hint.bottom)[task_.columns() - 1];
+            set_pen(fits(settings_.pen, fill) ? settings_.pen : pen_of(fill), out);
+        }
+        move_to({hint.bottom, 1}, out);
+        out.append(static_cast<std::size_t>(hint.count), sequence::line_feed);
+        settings_.cursor = Position{hint.bottom, 1};
+        note_change({hint.bottom, 1});
+    }
+
+    void erase_below(int row, std::string& out) {
+        move_to({row, 1}, out);
+        // Light grey where the line's first cell has another background.
+        const ScreenCell blank{' ', erased_attribute(plan_.erase_background)};
+        if (!fits(settings_.pen, blank)) {
+            const int first = pen_of(task_.cells(row)[0]);
+            set_pen(fits(first, blank) ? first : pen_of(blank), out);
+        }
+        out += sequence::erase_below;
+        note_change({row, 1});
+    }
+
+    void draw_line(int row, std::string& out) {
+        const ShownLine& shown = before(row);
+        const FrameLine& cells = task_.cells(row);
+        if (unchanged(shown, cells, task_.columns())) {
+            return;
+        }
+        int column = 1;
+        while (column <= task_.columns()) {
+            const ScreenCell cell = cells[column - 1];
+            if (shows(task_.profile.colours, shown, column, cell)) {
+                ++column;
+            } else if (is_blank(cell) && task_.can_erase()) {
+                column = draw_blank_run(shown, {row, column}, out);
+            } else {
+                put({row, column}, out);
+                ++column;
+            }
+        }
+    }
+
+    // Returns the column after the run's last cell that needed drawing.
+    int draw_blank_run(const ShownLine& shown, Position at, std::string& out) {
+        const FrameLine& cells = task_.cells(at.row);
+        const ScreenCell first = cells[at.column - 1];
+        const int background = background_of(pen_of(first));
+        const auto continues = [&](int column) {
+            if (column > task_.columns() || !is_blank(cells[column - 1])) {
+                return false;
+            }
+            const ScreenCell cell = cells[column - 1];
+            return same_background_bits(cell, first) || background_of(pen_of(cell)) == background;
+        };
+        int end = at.column;
+        int last_changed = at.column;
+        while (continues(end + 1)) {
+            ++end;
+            if (!shows(task_.profile.colours, shown, end, cells[end - 1])) {
+                last_changed = end;
+            }
+        }
+        const int count = last_changed - at.column + 1;
+        const bool to_line_end = end == task_.columns() && task_.can_erase_line();
+        const int erase_length = to_line_end ? static_cast<int>(sequence::erase_line_end.size())
+                                             : sequence::counted_length(count);
+        if (!plan_.erase_every_blank_run && count <= erase_length) {
+            for (int column = at.column; column <= last_changed; ++column) {
+                put({at.row, column}, out);
+            }
+            return last_changed + 1;
+        }
+        move_to(at, out);
+        if (!fits(settings_.pen, cells[at.column - 1])) {
+            set_pen(pen_of(cells[at.column - 1]), out);
+        }
+        if (to_line_end) {
+            out += sequence::erase_line_end;
+        } else {
+            sequence::append_counted(out, count, sequence::erase_cells);
+        }
+        note_change(at);
+        return (to_line_end ? task_.columns() : last_changed) + 1;
+    }
+
+    void put(Position at, std::string& out) {
+        const ScreenCell cell = task_.cells(at.row)[at.column - 1];
+        move_to(at, out);
+        if (!fits(settings_.pen, cell)) {
+            set_pen(pen_of(cell), out);
+        }
+        out += glyphs_.of(cell.character);
+        if (at.column >= task_.columns()) {
+            // At the last column a terminal either waits to wrap or has wrapped.
+            settings_.cursor.reset();
+            note_change({at.row + 1, 1});
+        } else {
+            settings_.cursor = Position{at.row, at.column + 1};
+            note_change(*settings_.cursor);
+        }
+    }
+
+    void move_to(Position target, std::string& out) {
+        if (settings_.cursor != target) {
+            append_move(target, out);
+            settings_.cursor = target;
+            strayed_ = strayed_ || changed_;
+        }
+    }
+
+    void append_move(Position target, std::string& out) const {
+        const int cup = sequence::cup_length(target.row, target.column);
+        if (settings_.cursor) {
+            const Position from = *settings_.cursor;
+            if (from.row == target.row) {
+                const Along along = along_line(from.row, from.column, target.column);
+                if (along.size < cup) {
+                    append_along(along, target.row, out);
+                    return;
+                }
+            } else if (from.row < target.row && line_feeds_are_safe(from.row, target.row)) {
+                const Along along = along_line(target.row, 1, target.column);
+                const int feeds = target.row - from.row;
+                if ((from.column == 1 ? 0 : 1) + feeds + along.size < cup) {
+                    if (from.column != 1) {
+                        out += sequence::carriage_return;
+                    }
+                    out.append(static_cast<std::size_t>(feeds), sequence::line_feed);
+                    append_along(along, target.row, out);
+                    return;
+                }
+            }
+        }
+        sequence::append_cup(out, target.row, target.column);
+    }
+
+    // A move along a line: a CR or not, then a CUB or a CUF of `count`, or
+    // the glyphs of `count` cells from column `first` sent again.
+    struct Along {
+        bool carriage_return = false;
+        char step = 0; // its final byte; 0 for the glyphs
+        int count = 0;
+        int first = 1;
+        int size = 0;
+    };
+
+    // The shortest way from column `from` to `to` of line `row`. The cells
+    // passed over on the way right already show what the frame has: every
+    // move goes to a cell about to be drawn or to the end, and the lines
+    // are drawn from the top and each from the left.
+    Along along_line(int row, int from, int to) const {
+        if (to == from) {
+            return {};
+        }
+        if (to < from) {
+            const Along back{false, sequence::cursor_back, from - to, from,
+                             sequence::counted_length(from - to)};
+            Along again = along_line(row, 1, to);
+            again.carriage_return = true;
+            ++again.size;
+            return again.size < back.size ? again : back;
+        }
+        const Along forward{false, sequence::cursor_forward, to - from, from,
+                            sequence::counted_length(to - from)};
+        // In the pen the terminal has, sending their glyphs again is often
+        // shorter.
+        Along glyphs{false, 0, to - from, from, 0};
+        for (int column = from; column < to; ++column) {
+            const ScreenCell cell = task_.cells(row)[column - 1];
+            if (!fits(settings_.pen, cell)) {
+                return forward;
+            }
+            glyphs.size += static_cast<int>(glyphs_.of(cell.character).size());
+            if (glyphs.size >= forward.size) {
+                return forward;
+            }
+        }
+        return glyphs;
+    }
+
+    void append_along(const Along& along, int row, std::string& out) const {
+        if (along.carriage_return) {
+            out += sequence::carriage_return;
+        }
+        if (along.step != 0) {
+            sequence::append_counted(out, along.count, along.step);
+            return;
+        }
+        for (int column = along.first; column < along.first + along.count; ++column) {
+            out += glyphs_.of(task_.cells(row)[column - 1].character);
+        }
+    }
+
+    bool line_feeds_are_safe(int from_row, int to_row) const {
+        // A line feed at the bottom margin scrolls instead of moving.
+        if (!settings_.margins) {
+            return false;
+        }
+        for (int row = from_row; row < to_row; ++row) {
+            if (row == settings_.margins->bottom || row >= task_.terminal.lines) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void note_change(Position after) {
+        changed_ = true;
+        after_change_ = after;
+    }
+
+    void set_pen(int pen, std::string& out) {
+        append_pen_change(out, task_.profile.colours, settings_.pen, pen);
+        settings_.pen = pen;
+    }
+
+    int pen_of(ScreenCell cell) const { return pen_for(task_.profile.colours, cell.attribute); }
+
+    bool fits(int pen, ScreenCell cell) const { return pen_fits(task_.profile.colours, pen, cell); }
+
+    const Task& task_;
+    Glyphs& glyphs_;
+    const Plan plan_;
+    TerminalSettings settings_;
+    ShownLine fill_;   // the lines a scroll brings
+    ShownLine erased_; // the lines an erase leaves
+    // Whether a cell changed yet, where the cursor stands after the last
+    // change, and whether it moved elsewhere since.
+    bool changed_ = false;
+    std::optional<Position> after_change_;
+    bool strayed_ = false;
+};
+
+// The terminal after `plan`: every cell drawn shows the frame's.
+void carry_out(TerminalState& terminal, const Task& task, const Plan& plan) {
+    if (plan.scroll) {
+        const ScrollHint& hint = task.frame.scroll;
+        const ShownLine fill = scroll_fill(task);
+        for (int row = hint.top; row <= hint.bottom; ++row) {
+            const int from = row + hint.count;
+            terminal.shown[row - 1] = from <= hint.bottom ? terminal.shown[from - 1] : fill;
+        }
+    }
+    if (plan.erase_from != 0) {
+        const ShownLine erased = blank_line(erased_attribute(plan.erase_background));
+        for (int row = plan.erase_from; row <= task.lines(); ++row) {
+            terminal.shown[row - 1] = erased;
+        }
+    }
+    const auto columns = static_cast<std::size_t>(task.columns());
+    for (int row = 1; row <= task.lines(); ++row) {
+        ShownLine& line = terminal.shown[row - 1];
+        std::copy_n(task.cells(row).begin(), columns, line.cells.begin());
+        line.known = std::max(line.known, task.columns());
+    }
+}
+
+} // namespace
+
+std::string paint(TerminalState& terminal, const VideoFrame& frame,
+                  const TerminalProfile& profile) {
+    const Task task{terminal, frame, profile};
+    const Plans plans = plans_for(task);
+    Glyphs glyphs(profile.glyphs);
+    // The first of the shortest. An erase, where there is one, is tried
+    // first, as it is shortest most often; each way stops as soon as it
+    // cannot win.
+    std::array<int, Plans::most> order{};
+    int next = 0;
+    for (const bool erasing : {true, false}) {
+        for (int i = 0; i < plans.count; ++i) {
+            if ((plans.list[static_cast<std::size_t>(i)].erase_from != 0) == erasing) {
+                order[static_cast<std::size_t>(next++)] = i;
+            }
+        }
+    }
+    std::optional<Outcome> best;
+    int chosen = 0;
+    for (int n = 0; n < plans.count; ++n) {
+        const int i = order[static_cast<std::size_t>(n)];
+        const std::size_t limit =
+            best ? best->bytes.size() + (i < chosen ? 1 : 0) : std::string::npos;
+        auto outcome = Trial(task, glyphs, plans.list[static_cast<std::size_t>(i)]).run(limit);
+        if (outcome && (!best || outcome->bytes.size() < limit)) {
+            best = std::move(outcome);
+            chosen = i;
+        }
+    }
+    carry_out(terminal, task, plans.list[static_cast<std::size_t>(chosen)]);
+    terminal.settings = best->settings;
+    return std::move(best->bytes);
+}
+
+std::string paint_afresh(TerminalState& terminal, const VideoFrame& frame,
+                         const TerminalProfile& profile) {
+    std::string out(sequence::clear);
+    // Where the whole picture can be erased in its own colours the drawing
+    // does that; elsewhere the terminal is erased in its default colours,
+    // which no cell's pen is, and every cell is drawn again.
+    const Task task{terminal, frame, profile};
+    if (!task.can_erase_display()) {
+        out += sequence::erase_display;
+    }
+    for (ShownLine& line : terminal.shown) {
+        line.known = 0;
+    }
+    terminal.settings = {.cursor = std::nullopt,
+                         .pen = default_pen,
+                         .margins = Margins{1, terminal.lines},
+                         .cursor_visible = std::nullopt,
+                         .cursor_shape = std::nullopt};
+    out += paint(terminal, frame, profile);
+    return out;
+}
+
+std::string_view release(TerminalState& terminal, const TerminalProfile& profile) {
+    // The cursor stays where the last frame put it.
+    terminal.settings.margins = Margins{1, terminal.lines};
+    terminal.settings.pen = default_pen;
+    terminal.settings.cursor_visible = true;
+    terminal.settings.cursor_shape.reset();
+    return release_bytes(profile);
+}
+
+std::string_view release_bytes(const TerminalProfile& profile) {
+    return sequence::shapes_of(profile.cursor_shapes).release;
+}
+
+} // namespace mirl::platform

@@ -1,0 +1,217 @@
+#include "platform/terminal/terminal_plans.hpp"
+
+#include "platform/terminal/terminal_sequences.hpp"
+
+#include <cstring>
+#include <optional>
+#include <type_traits>
+
+namespace mirl::platform {
+
+namespace {
+
+static_assert(std::has_unique_object_representations_v<ScreenCell>,
+              "lines of cells are compared as bytes");
+
+bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns) {
+    return std::memcmp(a, b, static_cast<std::size_t>(columns) * sizeof(ScreenCell)) == 0;
+}
+
+struct EraseBelow {
+    int row = 1;
+    int background = 0;
+};
+
+// The estimate's constants: a move, as long as a CUF of two digits; ED with
+// the move to its line; the blanks of a run, which are free once there are
+// more of them than an ECH has bytes.
+constexpr int move_cost = sequence::counted_length(10);
+constexpr int erase_cost =
+    sequence::cup_length(10, 1) + static_cast<int>(sequence::erase_below.size());
+constexpr int run_cost = sequence::counted_length(2);
+
+// About a byte a changed cell and the first blanks of a run, and a move for
+// each gap longer than one. `shows(column)`: the cell already looks as the
+// frame asks.
+template <typename Shows>
+int estimate(const FrameLine& cells, int columns, bool erases_blanks, Shows shows) {
+    int cost = 0;
+    int gap = move_cost;
+    int blanks = 0;
+    for (int column = 1; column <= columns; ++column) {
+        if (shows(column)) {
+            ++gap;
+            continue;
+        }
+        cost += std::min(gap, move_cost);
+        gap = 0;
+        blanks = is_blank(cells[column - 1]) && erases_blanks ? blanks + 1 : 0;
+        cost += blanks > run_cost ? 0 : 1;
+    }
+    return cost;
+}
+
+// Estimates of lines 1..n drawn over what they show, after the scroll when
+// `scroll`.
+std::array<int, frame_lines + 1> kept_estimates(const Task& task, bool scroll) {
+    const ShownLine unknown{};
+    std::array<int, frame_lines + 1> kept{};
+    for (int row = 1; row <= task.lines(); ++row) {
+        const ShownLine& shown = scroll
+                                     ? scrolled_line(task.terminal, task.frame.scroll, row, unknown)
+                                     : task.terminal.shown[row - 1];
+        const FrameLine& cells = task.cells(row);
+        kept[row] = kept[row - 1];
+        if (!unchanged(shown, cells, task.columns())) {
+            kept[row] += estimate(cells, task.columns(), task.can_erase(), [&](int column) {
+                return shows(task.profile.colours, shown, column, cells[column - 1]);
+            });
+        }
+    }
+    return kept;
+}
+
+// For each background the frame has, estimates of lines n.. to the last
+// drawn over blanks of that background.
+struct ErasedEstimates {
+    std::array<bool, 8> used{};
+    std::array<std::array<int, frame_lines + 2>, 8> below{};
+};
+
+ErasedEstimates erased_estimates(const Task& task) {
+    ErasedEstimates estimates;
+    for (int row = 1; row <= frame_lines; ++row) {
+        if (row > 1 &&
+            same_cells(task.cells(row).data(), task.cells(row - 1).data(), frame_columns)) {
+            continue;
+        }
+        for (const ScreenCell cell : task.cells(row)) {
+            estimates.used[static_cast<std::size_t>((cell.attribute >> 4) & 7)] = true;
+        }
+    }
+    // What a blank of each attribute shows: its background.
+    std::array<int, 256> blank_look{};
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        blank_look[static_cast<std::size_t>(attribute)] =
+            background_of(pen_for(task.profile.colours, static_cast<std::uint8_t>(attribute)));
+    }
+    std::array<int, 8> line{};
+    for (int row = task.lines(); row >= 1; --row) {
+        const FrameLine& cells = task.cells(row);
+        // Lines alike, such as the blank lines of a screen, cost alike.
+        const bool as_below = row < task.lines() &&
+                              same_cells(cells.data(), task.cells(row + 1).data(), task.columns());
+        for (int background = 0; background < 8; ++background) {
+            if (!estimates.used[static_cast<std::size_t>(background)]) {
+                continue;
+            }
+            int& cost = line[static_cast<std::size_t>(background)];
+            if (!as_below) {
+                const int look = blank_look[erased_attribute(background)];
+                cost = estimate(cells, task.columns(), task.can_erase(), [&](int column) {
+                    const ScreenCell cell = cells[column - 1];
+                    return is_blank(cell) && blank_look[cell.attribute] == look;
+                });
+            }
+            auto& below = estimates.below[static_cast<std::size_t>(background)];
+            below[row] = below[row + 1] + cost;
+        }
+    }
+    return estimates;
+}
+
+// The line and background of the erase that the estimates find cheapest;
+// nothing when drawing over what the terminal shows looks cheaper.
+std::optional<EraseBelow> cheapest_erase(const std::array<int, frame_lines + 1>& kept,
+                                         const ErasedEstimates& erased, int lines) {
+    std::optional<EraseBelow> best;
+    int best_cost = kept[lines];
+    for (int background = 0; background < 8; ++background) {
+        if (!erased.used[static_cast<std::size_t>(background)]) {
+            continue;
+        }
+        const auto& below = erased.below[static_cast<std::size_t>(background)];
+        for (int row = lines; row >= 1; --row) {
+            const int cost = kept[row - 1] + erase_cost + below[row];
+            if (cost < best_cost) {
+                best_cost = cost;
+                best = EraseBelow{row, background};
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+ShownLine blank_line(std::uint8_t attribute) {
+    ShownLine line;
+    line.cells.fill(ScreenCell{' ', attribute});
+    line.known = frame_columns;
+    return line;
+}
+
+std::uint8_t erased_attribute(int background) {
+    return static_cast<std::uint8_t>(background << 4 | 7);
+}
+
+ShownLine scroll_fill(const Task& task) {
+    if (!task.can_erase() || task.terminal.columns > frame_columns) {
+        return ShownLine{};
+    }
+    return blank_line(task.cells(task.frame.scroll.bottom)[task.columns() - 1].attribute);
+}
+
+const ShownLine& scrolled_line(const TerminalState& terminal, const ScrollHint& hint, int row,
+                               const ShownLine& fill) {
+    if (row < hint.top || row > hint.bottom) {
+        return terminal.shown[row - 1];
+    }
+    const int from = row + hint.count;
+    return from <= hint.bottom ? terminal.shown[from - 1] : fill;
+}
+
+bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns) {
+    return shown.known >= columns && same_cells(shown.cells.data(), cells.data(), columns);
+}
+
+Plans plans_for(const Task& task) {
+    Plans plans;
+    plans.add(Plan{});
+    // The picture the terminal already shows: at most the cursor changes.
+    bool same = task.frame.scroll.count == 0;
+    for (int row = 1; same && row <= task.lines(); ++row) {
+        same = unchanged(task.terminal.shown[row - 1], task.cells(row), task.columns());
+    }
+    if (same) {
+        return plans;
+    }
+    if (task.can_scroll()) {
+        plans.add({.scroll = true});
+    }
+    if (task.can_erase_display()) {
+        std::optional<ErasedEstimates> erased;
+        for (const bool scroll : {false, true}) {
+            if (scroll && !task.can_scroll()) {
+                break;
+            }
+            const auto kept = kept_estimates(task, scroll);
+            if (kept[task.lines()] <= erase_cost) {
+                continue;
+            }
+            if (!erased) {
+                erased = erased_estimates(task);
+            }
+            if (const auto erase = cheapest_erase(kept, *erased, task.lines())) {
+                plans.add({scroll, erase->row, erase->background, false});
+            }
+        }
+    }
+    if (task.can_erase() && task.frame.cursor_visible &&
+        task.terminal.settings.cursor_visible == true) {
+        plans.add({.erase_every_blank_run = true});
+    }
+    return plans;
+}
+
+} // namespace mirl::platform

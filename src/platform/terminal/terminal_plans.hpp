@@ -1,0 +1,101 @@
+// The ways of bringing a terminal to a frame that a present weighs, and
+// what they start from. The painter (terminal_painter.cpp) paints each of
+// them in full and sends the shortest:
+//   - the differences drawn over what the terminal shows;
+//   - a terminal scroll first (the frame's ScrollHint), then the differences;
+//   - either of these after everything from one line down is erased (ED) in
+//     one background;
+//   - the differences with every blank run erased, which may spare hiding
+//     the cursor for the moves around spaces.
+//
+// Where that erase starts, and in which background, is the one thing
+// estimated rather than painted, since every line and background it could
+// start from would be hundreds of paintings. The estimate counts a byte for
+// each changed cell, the first blanks of a run free once there are more of
+// them than an ECH has bytes, a move for each gap as long as a CUF of two
+// digits, and the erase as ED with the move to its line: its constants are
+// the lengths of the sequences (terminal_sequences.hpp).
+#pragma once
+
+#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_state.hpp"
+#include "platform/terminal/video_frame.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace mirl::platform {
+
+struct Plan {
+    bool scroll = false;
+    int erase_from = 0; // the line from which ED erases everything first; 0 for none
+    int erase_background = 0;
+    bool erase_every_blank_run = false; // also runs shorter than their erase
+};
+
+// What a present starts from, and what the terminal allows there.
+struct Task {
+    Task(const TerminalState& terminal, const VideoFrame& frame, const TerminalProfile& profile)
+        : terminal(terminal), frame(frame), profile(profile),
+          drawn_columns(terminal.drawn_columns()), drawn_lines(terminal.drawn_lines()) {}
+
+    const TerminalState& terminal;
+    const VideoFrame& frame;
+    const TerminalProfile& profile;
+    const int drawn_columns;
+    const int drawn_lines;
+
+    int columns() const { return drawn_columns; }
+    int lines() const { return drawn_lines; }
+    const FrameLine& cells(int row) const { return frame.cells[row - 1]; }
+    // Blanks may be erased rather than sent: they take the current
+    // background, or without colours the default colours are the right ones.
+    bool can_erase() const {
+        return profile.background_colour_erase || profile.colours == ColourMode::none;
+    }
+    // Erasing to the end of a line, or of the display, stays inside the picture.
+    bool can_erase_line() const { return can_erase() && terminal.columns <= frame_columns; }
+    bool can_erase_display() const { return can_erase_line() && terminal.lines <= frame_lines; }
+    bool can_scroll() const {
+        const ScrollHint& hint = frame.scroll;
+        return hint.count > 0 && hint.top >= 1 && hint.top < hint.bottom &&
+               hint.bottom <= frame_lines && hint.bottom <= lines() &&
+               hint.count <= hint.bottom - hint.top;
+    }
+    Position cursor() const {
+        return {std::clamp(frame.cursor_row, 1, lines()),
+                std::clamp(frame.cursor_column, 1, columns())};
+    }
+};
+
+// In the order in which the first of the shortest wins.
+struct Plans {
+    static constexpr std::size_t most = 5;
+    std::array<Plan, most> list{};
+    int count = 0;
+    void add(const Plan& plan) { list[static_cast<std::size_t>(count++)] = plan; }
+};
+
+Plans plans_for(const Task& task);
+
+// A known line of blanks of `attribute`.
+ShownLine blank_line(std::uint8_t attribute);
+
+// The blanks an erase in `background` leaves: light grey on it.
+std::uint8_t erased_attribute(int background);
+
+// What the new lines of the frame's scroll show: its blank in the current
+// background, where the terminal erases in it and no line reaches beyond
+// the picture; else not known, to be drawn afresh.
+ShownLine scroll_fill(const Task& task);
+
+// What line `row` shows once the scroll of `hint` has moved the lines, the
+// new ones showing `fill`.
+const ShownLine& scrolled_line(const TerminalState& terminal, const ScrollHint& hint, int row,
+                               const ShownLine& fill);
+
+// Every cell of the first `columns` looks as the frame asks, known to be
+// exactly the frame's cells.
+bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns);
+
+} // namespace mirl::platform
