@@ -1,6 +1,7 @@
 // Bytes each screen of a whole scripted interview costs the terminal: sent by
 // the painter, sent by ncurses drawing the same frames (newterm on a pipe),
-// and the least any drawing could send. Prints figures only.
+// and the least any drawing could send; and the time a present takes, the
+// painter's beside ncurses' update of the same frames. Prints figures only.
 //
 // A screen runs from the Enter of one answer to the first key of the next,
 // so it holds every present in between; the typed keys are counted apart.
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -98,11 +100,18 @@ Interview record_interview() {
 
 // ---------------------------------------------------------------- the program
 
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration time) {
+    return std::chrono::duration<double, std::micro>(time).count();
+}
+
 struct ProgramFigures {
     std::vector<std::size_t> bytes; // per screen
     std::size_t first_repaint = 0;  // the first screen drawn again in full
     std::size_t last_repaint = 0;   // the closing screen
     std::size_t most_typed = 0;     // the largest present of a typed key
+    Clock::duration painting{};     // of all presents
 };
 
 ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile) {
@@ -112,7 +121,9 @@ ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile
     figures.bytes.front() = paint_afresh(terminal, VideoFrame{}, profile).size();
     VideoFrame last;
     for (const Interview::Present& present : interview.presents) {
+        const Clock::time_point start = Clock::now();
         const std::string out = paint(terminal, present.frame, profile);
+        figures.painting += Clock::now() - start;
         figures.bytes[present.screen] += out.size();
         last = present.frame;
         last.scroll = {};
@@ -158,7 +169,6 @@ void draw_with_ncurses(const VideoFrame& frame) {
     }
     curs_set(frame.cursor_visible ? 1 : 0);
     wmove(stdscr, frame.cursor_row - 1, frame.cursor_column - 1);
-    wrefresh(stdscr);
 }
 
 // xterm-256color without bce, compiled into `directory` for TERMINFO.
@@ -184,8 +194,12 @@ std::size_t drain(int fd) {
     return total;
 }
 
-std::vector<std::size_t> ncurses_bytes(const Interview& interview, const char* term,
-                                       Colours colours) {
+struct NcursesFigures {
+    std::vector<std::size_t> bytes; // per screen
+    Clock::duration updating{};     // wnoutrefresh and doupdate of all presents
+};
+
+NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colours colours) {
 #ifdef MIRL_SANITIZED
     // ncurses keeps some of what it allocates to the end of the process.
     __lsan_disable();
@@ -217,11 +231,16 @@ std::vector<std::size_t> ncurses_bytes(const Interview& interview, const char* t
     wrefresh(stdscr);
     std::fflush(output);
     drain(pipe_ends[0]);
-    std::vector<std::size_t> bytes(interview.screens.size(), 0);
+    NcursesFigures figures;
+    figures.bytes.assign(interview.screens.size(), 0);
     for (const Interview::Present& present : interview.presents) {
         draw_with_ncurses(present.frame);
+        const Clock::time_point start = Clock::now();
+        wnoutrefresh(stdscr);
+        doupdate();
+        figures.updating += Clock::now() - start;
         std::fflush(output);
-        bytes[present.screen] += drain(pipe_ends[0]);
+        figures.bytes[present.screen] += drain(pipe_ends[0]);
     }
     endwin();
     delscreen(screen);
@@ -231,7 +250,7 @@ std::vector<std::size_t> ncurses_bytes(const Interview& interview, const char* t
 #ifdef MIRL_SANITIZED
     __lsan_enable();
 #endif
-    return bytes;
+    return figures;
 }
 
 // -------------------------------------------------------------- lower bound
@@ -481,6 +500,7 @@ int main() {
     };
     struct Column {
         ProgramFigures figures;
+        NcursesFigures ncurses_figures;
         std::vector<std::size_t> program, ncurses, least;
     };
     std::vector<Column> columns;
@@ -488,7 +508,8 @@ int main() {
         Column column;
         column.figures = program_bytes(interview, mode.profile);
         column.program = column.figures.bytes;
-        column.ncurses = ncurses_bytes(interview, mode.term, mode.colours);
+        column.ncurses_figures = ncurses_bytes(interview, mode.term, mode.colours);
+        column.ncurses = column.ncurses_figures.bytes;
         column.least = least_bytes(interview, mode.profile);
         columns.push_back(column);
     }
@@ -546,5 +567,16 @@ int main() {
         std::count_if(interview.presents.begin(), interview.presents.end(),
                       [&](const Interview::Present& p) { return p.screen == interview.typing(); });
     std::printf("\n(%td keys typed by hand, each appended at the end of its answer)\n", typed);
+    // The time of the update alone: the painter's present against ncurses'
+    // wnoutrefresh and doupdate, each after its model holds the frame.
+    const auto presents = static_cast<double>(interview.presents.size());
+    std::printf("\nMicroseconds per present (%zu presents): program / ncurses doupdate\n",
+                interview.presents.size());
+    std::printf("%-38s", "");
+    for (const Column& c : columns) {
+        std::printf(" %10.2f %11.2f", microseconds(c.figures.painting) / presents,
+                    microseconds(c.ncurses_figures.updating) / presents);
+    }
+    std::printf("\n");
     return 0;
 }
