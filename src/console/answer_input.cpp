@@ -1,7 +1,6 @@
 #include "console/answer_input.hpp"
 
-#include "console/answer_editor.hpp"
-#include "console/answer_line.hpp"
+#include "console/line_editor.hpp"
 #include "console/number_answer_parser.hpp"
 #include "console/run_time_error.hpp"
 #include "console/text_answer_parser.hpp"

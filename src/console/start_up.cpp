@@ -1,7 +1,7 @@
 #include "console/start_up.hpp"
 
-#include "console/answer_keys.hpp"
 #include "console/end_sequence.hpp"
+#include "console/line_editor.hpp"
 #include "platform/streams/standard_streams.hpp"
 
 #include <chrono>

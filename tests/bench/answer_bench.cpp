@@ -1,8 +1,7 @@
 // Bytes the terminal receives while an answer is typed and edited, through
 // the real editor and painter, and the time a key takes. Prints figures only.
-#include "console/answer_editor.hpp"
-#include "console/answer_line.hpp"
 #include "console/console.hpp"
+#include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 

@@ -1,7 +1,7 @@
 // The keys the editor tests press, by their PC names.
 #pragma once
 
-#include "console/answer_line.hpp"
+#include "console/line_editor.hpp"
 #include "platform/keys/key.hpp"
 
 #include <ostream>

@@ -1,6 +1,5 @@
-#include "console/answer_editor.hpp"
-#include "console/answer_line.hpp"
 #include "console/end_sequence.hpp"
+#include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
 #include "editor_keys.hpp"
 #include "fakes.hpp"
@@ -46,7 +45,7 @@ struct Editing {
     ScreenPosition screen_cursor() { return {t.screen().cursor_row, t.screen().cursor_column}; }
 };
 
-TEST(AnswerLine, TypedCharactersFollowThePromptInTheCurrentColours) {
+TEST(LineEditor, TypedCharactersFollowThePromptInTheCurrentColours) {
     Editing e("Name of BBS      :  ");
     e.t.screen().set_colours(14, std::nullopt);
     e.type("Ke");
@@ -56,7 +55,7 @@ TEST(AnswerLine, TypedCharactersFollowThePromptInTheCurrentColours) {
     EXPECT_EQ(e.screen_cursor(), (ScreenPosition{1, 23}));
 }
 
-TEST(AnswerLine, OverwriteReplacesInsertMakesRoomAndLeftEndsInsert) {
+TEST(LineEditor, OverwriteReplacesInsertMakesRoomAndLeftEndsInsert) {
     Editing e;
     e.type_then_move("abcdef", 2);
     e.type("X");
@@ -74,7 +73,7 @@ TEST(AnswerLine, OverwriteReplacesInsertMakesRoomAndLeftEndsInsert) {
     EXPECT_EQ(e.screen_cursor(), (ScreenPosition{1, 8}));
 }
 
-TEST(AnswerLine, InsertModeEndsOnlyWithTheKeysThatSayOff) {
+TEST(LineEditor, InsertModeEndsOnlyWithTheKeysThatSayOff) {
     struct Case {
         Key key;
         bool insert_after;
@@ -118,7 +117,7 @@ TEST(AnswerLine, InsertModeEndsOnlyWithTheKeysThatSayOff) {
     }
 }
 
-TEST(AnswerLine, CtrlEnterDoesNothingElse) {
+TEST(LineEditor, CtrlEnterDoesNothingElse) {
     for (const Key key : {named(KeyName::enter, platform::ctrl), typed(10)}) {
         Editing e;
         e.type_then_move("abc", 1);
@@ -128,7 +127,7 @@ TEST(AnswerLine, CtrlEnterDoesNothingElse) {
     }
 }
 
-TEST(AnswerLine, CursorMovesWriteNothingNew) {
+TEST(LineEditor, CursorMovesWriteNothingNew) {
     struct Case {
         std::string text;
         std::size_t from;
@@ -172,7 +171,7 @@ TEST(AnswerLine, CursorMovesWriteNothingNew) {
     }
 }
 
-TEST(AnswerLine, DeletingKeysRedrawTheRestAndBlankTheOldTail) {
+TEST(LineEditor, DeletingKeysRedrawTheRestAndBlankTheOldTail) {
     struct Case {
         std::string text;
         std::size_t at;
@@ -202,7 +201,7 @@ TEST(AnswerLine, DeletingKeysRedrawTheRestAndBlankTheOldTail) {
     }
 }
 
-TEST(AnswerLine, RightAtTheEndTypesABlankWithinTheLimit) {
+TEST(LineEditor, RightAtTheEndTypesABlankWithinTheLimit) {
     Editing e;
     e.type("ab");
     EXPECT_EQ(e.press(right), EditOutcome::editing);
@@ -215,7 +214,7 @@ TEST(AnswerLine, RightAtTheEndTypesABlankWithinTheLimit) {
     EXPECT_EQ(full.line.chars.size(), 255u);
 }
 
-TEST(AnswerLine, NothingGrowsBeyond255Characters) {
+TEST(LineEditor, NothingGrowsBeyond255Characters) {
     Editing e;
     EXPECT_EQ(type_block(e.line, e.t.screen(), std::string(250, 'a')), EditOutcome::editing);
     const auto cells = e.t.screen().cells;
@@ -236,7 +235,7 @@ TEST(AnswerLine, NothingGrowsBeyond255Characters) {
     EXPECT_EQ(e.line.chars.front(), 'z');
 }
 
-TEST(AnswerLine, TabStopsCountFromTheStartOfTheAnswer) {
+TEST(LineEditor, TabStopsCountFromTheStartOfTheAnswer) {
     Editing e("Selection:  ");
     e.type("abc");
     e.press(tab);
@@ -259,7 +258,7 @@ TEST(AnswerLine, TabStopsCountFromTheStartOfTheAnswer) {
     EXPECT_EQ(insert.row(1), ">         abc");
 }
 
-TEST(AnswerLine, ControlCodesAndHighCharactersAreTypedAndShownAsTheirGlyphs) {
+TEST(LineEditor, ControlCodesAndHighCharactersAreTypedAndShownAsTheirGlyphs) {
     const std::uint8_t codes[] = {1,  4,  15, 16,  17,  19,  22,  23, 24,
                                   25, 26, 32, 126, 127, 128, 200, 255};
     for (const std::uint8_t code : codes) {
@@ -270,7 +269,7 @@ TEST(AnswerLine, ControlCodesAndHighCharactersAreTypedAndShownAsTheirGlyphs) {
     }
 }
 
-TEST(AnswerLine, KeysThatBeepOrAreIgnoredChangeNothing) {
+TEST(LineEditor, KeysThatBeepOrAreIgnoredChangeNothing) {
     struct Case {
         Key key;
         EditOutcome outcome;
@@ -330,7 +329,7 @@ TEST(AnswerLine, KeysThatBeepOrAreIgnoredChangeNothing) {
     }
 }
 
-TEST(AnswerLine, CtrlTShowsAndHidesTheKeyLine) {
+TEST(LineEditor, CtrlTShowsAndHidesTheKeyLine) {
     Editing e;
     e.type("abc");
     e.press(ctrl_t);
@@ -343,7 +342,7 @@ TEST(AnswerLine, CtrlTShowsAndHidesTheKeyLine) {
     EXPECT_EQ(e.line.chars, "abc");
 }
 
-TEST(AnswerLineOnTheScreen, AnswerEndingInColumn80PutsTheCursorOnTheNextLine) {
+TEST(LineEditorOnTheScreen, AnswerEndingInColumn80PutsTheCursorOnTheNextLine) {
     Editing e(std::string(20, 'p'));
     type_block(e.line, e.t.screen(), std::string(60, 'a'));
     EXPECT_EQ(e.row(1), std::string(20, 'p') + std::string(60, 'a'));
@@ -357,7 +356,7 @@ TEST(AnswerLineOnTheScreen, AnswerEndingInColumn80PutsTheCursorOnTheNextLine) {
     EXPECT_EQ(e.row(2), "bc");
 }
 
-TEST(AnswerLineOnTheScreen, PromptEndingInColumn80OnTheBottomLineScrollsFirst) {
+TEST(LineEditorOnTheScreen, PromptEndingInColumn80OnTheBottomLineScrollsFirst) {
     Editing e;
     TextScreen& screen = e.t.screen();
     screen.cursor_row = 23;
@@ -375,7 +374,7 @@ TEST(AnswerLineOnTheScreen, PromptEndingInColumn80OnTheBottomLineScrollsFirst) {
     EXPECT_EQ(e.row(24), "x");
 }
 
-TEST(AnswerLineOnTheScreen, ScrollingWhileTypingKeepsTheLineInPlace) {
+TEST(LineEditorOnTheScreen, ScrollingWhileTypingKeepsTheLineInPlace) {
     Editing e("> ", 24);
     type_block(e.line, e.t.screen(), std::string(100, 'a'));
     EXPECT_EQ(e.row(23), "> " + std::string(78, 'a'));
@@ -391,7 +390,7 @@ TEST(AnswerLineOnTheScreen, ScrollingWhileTypingKeepsTheLineInPlace) {
     EXPECT_EQ(e.screen_cursor(), (ScreenPosition{23, 3}));
 }
 
-TEST(AnswerLineOnTheScreen, LineEndingInColumn80OnTheBottomLineScrollsOnce) {
+TEST(LineEditorOnTheScreen, LineEndingInColumn80OnTheBottomLineScrollsOnce) {
     Editing e("> ", 24);
     e.t.screen().at(22, 1).character = '*';
     type_block(e.line, e.t.screen(), std::string(78, 'a'));
@@ -406,7 +405,7 @@ TEST(AnswerLineOnTheScreen, LineEndingInColumn80OnTheBottomLineScrollsOnce) {
     EXPECT_EQ(e.row(23), "> " + std::string(77, 'a') + "z");
 }
 
-TEST(AnswerLineOnTheScreen, ShorterLineBlanksItsOldTailOnEveryScreenLine) {
+TEST(LineEditorOnTheScreen, ShorterLineBlanksItsOldTailOnEveryScreenLine) {
     Editing e(std::string(20, 'p'));
     type_block(e.line, e.t.screen(), std::string(150, 'a'));
     EXPECT_EQ(e.row(2), std::string(80, 'a'));
@@ -445,7 +444,7 @@ struct Loop {
     ScreenPosition screen_cursor() { return {t.screen().cursor_row, t.screen().cursor_column}; }
 };
 
-TEST(AnswerEditor, EnterReturnsTheLineWithTheCursorHidden) {
+TEST(LineEditorLoop, EnterReturnsTheLineWithTheCursorHidden) {
     Loop l;
     l.t.keys.type("abc");
     l.t.keys.press(left);
@@ -455,7 +454,7 @@ TEST(AnswerEditor, EnterReturnsTheLineWithTheCursorHidden) {
     EXPECT_EQ(l.screen_cursor(), (ScreenPosition{1, 5})); // where Enter found it
 }
 
-TEST(AnswerEditor, WaitsWithTheCursorShapedByTheMode) {
+TEST(LineEditorLoop, WaitsWithTheCursorShapedByTheMode) {
     Loop overwrite;
     overwrite.t.keys.type("abcdef");
     overwrite.edit_until_input_ends();
@@ -479,14 +478,14 @@ TEST(AnswerEditor, WaitsWithTheCursorShapedByTheMode) {
     EXPECT_EQ(back.t.display.last.cursor_shape, platform::CursorShape::underline);
 }
 
-TEST(AnswerEditor, InputEndingBeforeEnterIsError62) {
+TEST(LineEditorLoop, InputEndingBeforeEnterIsError62) {
     Loop l;
     l.t.keys.type("abc");
     l.edit_until_input_ends();
     EXPECT_FALSE(l.t.screen().cursor_visible);
 }
 
-TEST(AnswerEditor, RefusedKeysRingTheBellAndIgnoredOnesDoNot) {
+TEST(LineEditorLoop, RefusedKeysRingTheBellAndIgnoredOnesDoNot) {
     Loop l;
     l.t.keys.press(up);
     l.t.keys.press(named(KeyName::down));
@@ -497,7 +496,7 @@ TEST(AnswerEditor, RefusedKeysRingTheBellAndIgnoredOnesDoNot) {
     EXPECT_EQ(l.t.display.beeps, 3);
 }
 
-TEST(AnswerEditor, BreakKeysEndTheProgramWithTheCursorAfterTheLine) {
+TEST(LineEditorLoop, BreakKeysEndTheProgramWithTheCursorAfterTheLine) {
     for (const Key key : {ctrl_c, named(KeyName::ctrl_break)}) {
         Loop l;
         l.t.keys.type("hello");
@@ -516,7 +515,7 @@ TEST(AnswerEditor, BreakKeysEndTheProgramWithTheCursorAfterTheLine) {
     }
 }
 
-TEST(AnswerEditor, BreakOnALineEndingInColumn80LeavesTheCursorOnTheNextLine) {
+TEST(LineEditorLoop, BreakOnALineEndingInColumn80LeavesTheCursorOnTheNextLine) {
     Loop l(std::string(20, 'p'));
     l.t.keys.type(std::string(60, 'a'));
     l.t.keys.press(home);
@@ -525,7 +524,7 @@ TEST(AnswerEditor, BreakOnALineEndingInColumn80LeavesTheCursorOnTheNextLine) {
     EXPECT_EQ(l.screen_cursor(), (ScreenPosition{2, 1}));
 }
 
-TEST(AnswerEditor, TypedAheadCharactersArriveInBlocksOfSixteenWithOneRedraw) {
+TEST(LineEditorLoop, TypedAheadCharactersArriveInBlocksOfSixteenWithOneRedraw) {
     struct Case {
         std::vector<Key> keys;
         int presents; // one before the first key, one after each block or key
@@ -556,7 +555,7 @@ TEST(AnswerEditor, TypedAheadCharactersArriveInBlocksOfSixteenWithOneRedraw) {
     }
 }
 
-TEST(AnswerEditor, ABlockThatDoesNotFitIsRefusedWholeWithOneBeep) {
+TEST(LineEditorLoop, ABlockThatDoesNotFitIsRefusedWholeWithOneBeep) {
     Loop l;
     l.t.keys.type(std::string(256, 'a')); // sixteen blocks; the last would make 256
     l.t.keys.press(enter);

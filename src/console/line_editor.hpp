@@ -1,11 +1,18 @@
-// The line editor of answer input: a state, the line being typed, and steps
-// that apply one key (or one block of typed characters) to it and to the
-// screen. edit_answer_line (answer_editor.hpp) is the loop that feeds it keys.
+// The line editor: an answer typed on one line of up to 255 characters with
+// the PC editing keys. Three layers, each usable alone:
+//   - the key table (edit_action): what each key of the PC keyboard does to
+//     an answer being typed;
+//   - the editor itself: a state, the line being typed (AnswerLine), and the
+//     steps that apply one key, or one block of typed characters, to it and
+//     to the screen (start_answer_line, apply_key, type_block);
+//   - the loop around it (edit_answer_line): show the cursor, wait for a key,
+//     apply it, until Enter.
 #pragma once
 
-#include "console/answer_keys.hpp"
 #include "console/console.hpp"
+#include "console/run_time_error.hpp"
 #include "console/text_screen.hpp"
+#include "platform/keys/key.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +20,30 @@
 #include <string_view>
 
 namespace mirl {
+
+enum class EditAction : std::uint8_t {
+    type, // the key's character goes into the line
+    enter,
+    backspace,
+    del,
+    left,
+    right,
+    word_left,
+    word_right,
+    home,
+    end,
+    erase_line,
+    erase_to_end,
+    insert_off, // Ctrl-Enter: nothing but leaving insert mode
+    toggle_insert,
+    tab,
+    toggle_key_line,
+    brk, // Ctrl-C, Ctrl-Break
+    beep,
+    ignore, // no sound, nothing
+};
+
+EditAction edit_action(platform::Key key);
 
 struct ScreenPosition {
     int row = 1;
@@ -52,5 +83,10 @@ EditOutcome apply_key(AnswerLine& line, TextScreen& screen, platform::Key key);
 // Types `block` in the current mode as one change with one redraw, or, when
 // the line would grow beyond answer_limit, refuses all of it.
 EditOutcome type_block(AnswerLine& line, TextScreen& screen, std::string_view block);
+
+// Edits one line after the prompt until Enter and returns it. Ctrl-C and
+// Ctrl-Break end the program (break_program); input that ends first is
+// run-time error 62 of the answer asked for at `answer_call`.
+std::string edit_answer_line(Console& console, CallSite answer_call);
 
 } // namespace mirl
