@@ -1,6 +1,6 @@
 #include "interview/driver.hpp"
 
-#include "console/answer_input.hpp"
+#include "console/answers.hpp"
 #include "console/commands.hpp"
 #include "console/end_sequence.hpp"
 #include "interview/questions.hpp"

@@ -1,6 +1,6 @@
 #include "interview/questions.hpp"
 
-#include "console/answer_input.hpp"
+#include "console/answers.hpp"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // and as typed on the second, so a board's software need not be listed;
 // "????" on the second page asks for a description.
 
-#include "console/answer_input.hpp"
+#include "console/answers.hpp"
 #include "interview/questions.hpp"
 
 #include <array>

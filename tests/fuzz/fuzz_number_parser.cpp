@@ -1,8 +1,6 @@
 // Properties of the whole-number answer parser that hold for every line,
 // and a reference for the simple decimal lines.
-#include "console/answer_blanks.hpp"
-#include "console/number_answer_parser.hpp"
-#include "console/text_answer_parser.hpp"
+#include "console/answers.hpp"
 
 #include <algorithm>
 #include <cmath>

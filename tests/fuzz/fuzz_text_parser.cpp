@@ -1,7 +1,5 @@
 // Properties of the text answer parser that hold for every line.
-#include "console/answer_blanks.hpp"
-#include "console/number_answer_parser.hpp"
-#include "console/text_answer_parser.hpp"
+#include "console/answers.hpp"
 
 #include <algorithm>
 #include <cstdint>

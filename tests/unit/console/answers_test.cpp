@@ -1,4 +1,7 @@
-#include "console/number_answer_parser.hpp"
+#include "console/answers.hpp"
+#include "console/run_time_error.hpp"
+#include "editor_keys.hpp"
+#include "fakes.hpp"
 #include "literal_text.hpp"
 
 #include <array>
@@ -8,12 +11,75 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirl {
 namespace {
 
 using namespace std::string_view_literals;
 using test::shown;
+
+// The text parser.
+
+struct TextCase {
+    std::string_view line;
+    std::optional<std::string_view> text; // nullopt: refused
+};
+
+constexpr std::nullopt_t refused = std::nullopt;
+
+const TextCase text_cases[] = {
+    // Blanks around an unquoted item: spaces, tab and line feed lead; only spaces trail.
+    {"", ""},
+    {"   ", ""},
+    {" \t\n ", ""},
+    {"   abc def   ", "abc def"},
+    {"\t\nabc", "abc"},
+    {"abc\t", "abc\t"},
+    {"abc \t  ", "abc \t"},
+    {"abc\n", "abc\n"},
+    {"\x01 abc", "\x01 abc"}, // other control codes are not blanks
+    // Commas
+    {"Smith, John", refused},
+    {",", refused},
+    {"   ,", refused},
+    {"abc,", refused},
+    {"\"Smith, John\"", "Smith, John"},
+    {"\",\"", ","},
+    // Quotes
+    {"\"\"", ""},
+    {"  \"\"  ", ""},
+    {"\"", ""},
+    {"\"  a  ", "  a  "}, // no closing quote: to the end, trailing blanks kept
+    {"\"  a \t\n", "  a \t\n"},
+    {"\" a , b \"", " a , b "},
+    {"\"\t\"", "\t"},
+    {" \t\"a\"  \t\n", "a"}, // blanks after the closing quote are skipped
+    {"\"a\" b", refused},
+    {"\"a\",", refused},
+    {"\"a\"\"b\"", refused},
+    {"\"a\"\x01", refused},
+    {"O\"Hara", "O\"Hara"}, // a quote that is not first is an ordinary character
+    {"abc\"", "abc\""},
+    {"a \"b\" ", "a \"b\""},
+    {"a\"b,c\"", refused}, // ... and does not protect a comma
+    // Bytes are kept as they are
+    {"\x01\x7f\x80\xe9\xff", "\x01\x7f\x80\xe9\xff"},
+    {"Ab\0c"sv, "Ab\0c"sv},
+    {"\"\xe9\0\""sv, "\xe9\0"sv},
+    {"MiXeD cAsE", "MiXeD cAsE"},
+};
+
+TEST(ParseTextAnswer, Cases) {
+    for (const TextCase& c : text_cases) {
+        SCOPED_TRACE(shown(c.line));
+        const std::optional<std::string> expected =
+            c.text ? std::optional<std::string>(*c.text) : std::nullopt;
+        EXPECT_EQ(parse_text_answer(c.line), expected);
+    }
+}
+
+// The number parser.
 
 constexpr std::array<std::string_view, 3> refusal_names{"Redo from start", "Overflow",
                                                         "Type mismatch"};
@@ -358,6 +424,148 @@ TEST(ParseNumberAnswer, EveryHalfGoesToTheEvenNeighbour) {
             even < -32768 || even > 32767 ? "Overflow" : std::to_string(even);
         ASSERT_EQ(described(parse_number_answer(line)), expected) << line;
     }
+}
+
+// Asking.
+
+using namespace test::keys;
+
+struct Asking {
+    test::TestConsole t;
+
+    std::string row(int r) const { return trimmed(t.row_text(r)); }
+    std::vector<std::string> rows(int first, int last) const {
+        std::vector<std::string> out;
+        for (int r = first; r <= last; ++r) {
+            out.push_back(row(r));
+        }
+        return out;
+    }
+    ScreenPosition screen_cursor() { return {t.screen().cursor_row, t.screen().cursor_column}; }
+    // Asks for a number until the script runs dry; the screen then shows
+    // the question waiting for its next answer.
+    void ask_number_until_input_ends(std::string_view prompt) {
+        try {
+            read_number_answer(t.console, prompt);
+            ADD_FAILURE() << "an answer was accepted";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.number, 62);
+        }
+    }
+};
+
+TEST(ReadAnswer, TheAnswerFollowsThePromptAndTheLineEndsAfterIt) {
+    Asking a;
+    a.t.keys.type("Kestrel Loft\r");
+    EXPECT_EQ(read_text_answer(a.t.console, "Name of BBS      :  "), "Kestrel Loft");
+    EXPECT_EQ(a.row(1), "Name of BBS      :  Kestrel Loft");
+    EXPECT_EQ(a.t.screen().at(1, 21).character, 'K');
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{2, 1}));
+    EXPECT_FALSE(a.t.screen().cursor_visible);
+}
+
+TEST(ReadAnswer, AnEmptyLineGivesTheEmptyTextAndZero) {
+    Asking a;
+    a.t.keys.type("\r\r");
+    EXPECT_EQ(read_text_answer(a.t.console, "? "), "");
+    EXPECT_EQ(read_number_answer(a.t.console, "? "), 0);
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{3, 1}));
+}
+
+TEST(ReadAnswer, EditedAnswersAreTakenAsTheyStandAtEnter) {
+    Asking a;
+    a.t.keys.type("  4");
+    a.t.keys.press(home);
+    a.t.keys.press(del);
+    a.t.keys.press(ins);
+    a.t.keys.type("1");
+    a.t.keys.press(enter);
+    EXPECT_EQ(read_number_answer(a.t.console, "Selection:  "), 14);
+    EXPECT_EQ(a.row(1), "Selection:  1 4");
+}
+
+TEST(ReadAnswer, ARefusedLineIsFollowedByRedoFromStartAndThePromptAgain) {
+    Asking a;
+    a.t.keys.type("abc\r");
+    a.ask_number_until_input_ends("Selection:  ");
+    EXPECT_EQ(a.rows(1, 5), (std::vector<std::string>{"Selection:  abc", "", "Redo from start",
+                                                      "Selection:", ""}));
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{4, 13}));
+
+    a.t.keys.type("7\r");
+    EXPECT_EQ(read_number_answer(a.t.console, "Selection:  "), 7);
+}
+
+TEST(ReadAnswer, OverflowAndTypeMismatchStandAboveRedoFromStart) {
+    struct Case {
+        std::string answer;
+        std::string message;
+    };
+    const Case cases[] = {{"99999", "Overflow"}, {"1.5%", "Type mismatch"}};
+    for (const Case& c : cases) {
+        Asking a;
+        a.t.keys.type(c.answer + "\r");
+        a.ask_number_until_input_ends("Selection:  ");
+        EXPECT_EQ(a.rows(1, 6), (std::vector<std::string>{"Selection:  " + c.answer, "", c.message,
+                                                          "Redo from start", "Selection:", ""}));
+        EXPECT_EQ(a.screen_cursor(), (ScreenPosition{5, 13}));
+    }
+}
+
+TEST(ReadAnswer, ATextWithACommaIsRefusedUnlessQuoted) {
+    Asking a;
+    a.t.keys.type("Smith, John\r\"Smith, John\"\r");
+    EXPECT_EQ(read_text_answer(a.t.console, "Sysop:  "), "Smith, John");
+    EXPECT_EQ(a.rows(1, 5), (std::vector<std::string>{"Sysop:  Smith, John", "", "Redo from start",
+                                                      "Sysop:  \"Smith, John\"", ""}));
+}
+
+TEST(ReadAnswer, MessagesAndTheRepeatedPromptKeepTheColoursOfTheCall) {
+    Asking a;
+    a.t.screen().set_colours(14, std::nullopt);
+    a.t.keys.type("x\r");
+    a.ask_number_until_input_ends("N: ");
+    EXPECT_EQ(a.t.screen().at(3, 1).attribute, 14);
+    EXPECT_EQ(a.t.screen().at(4, 1).attribute, 14);
+}
+
+TEST(ReadAnswer, AnAnswerEndingInColumn80LeavesAnEmptyLineAfterEnter) {
+    Asking a;
+    a.t.keys.type(std::string(60, 'a') + "\r");
+    EXPECT_EQ(read_text_answer(a.t.console, std::string(20, 'p')), std::string(60, 'a'));
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{3, 1}));
+    EXPECT_EQ(a.row(2), "");
+}
+
+TEST(ReadAnswer, EnterOnTheFirstLineOfATwoLineAnswerEndsThatLine) {
+    Asking a;
+    a.t.keys.type(std::string(100, 'a'));
+    a.t.keys.press(home);
+    a.t.keys.press(enter);
+    EXPECT_EQ(read_text_answer(a.t.console, "> "), std::string(100, 'a'));
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{2, 1}));
+    EXPECT_EQ(a.row(2), std::string(22, 'a'));
+}
+
+TEST(ReadAnswer, EnterOnTheFirstLineAfterTheAnswerScrolledTheWindow) {
+    Asking a;
+    a.t.screen().cursor_row = 24;
+    a.t.keys.type(std::string(100, 'a'));
+    a.t.keys.press(home);
+    a.t.keys.press(enter);
+    read_text_answer(a.t.console, "> ");
+    EXPECT_EQ(a.row(23), "> " + std::string(78, 'a'));
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{24, 1}));
+}
+
+TEST(ReadAnswer, RefusalsOnTheBottomLineScrollTheWindow) {
+    Asking a;
+    a.t.screen().cursor_row = 24;
+    a.t.keys.type("abc\r");
+    a.ask_number_until_input_ends("Selection:  ");
+    EXPECT_EQ(a.rows(21, 25), (std::vector<std::string>{"Selection:  abc", "", "Redo from start",
+                                                        "Selection:", ""}));
+    EXPECT_EQ(a.screen_cursor(), (ScreenPosition{24, 13}));
 }
 
 } // namespace

@@ -1,18 +1,129 @@
-// One whole number: a decimal form, inside which blanks do not count, or a
-// based form (&H hexadecimal, &O or a bare & octal) written without blanks.
-// Either may carry a type suffix; the result is a 16-bit signed integer.
-#include "console/number_answer_parser.hpp"
+#include "console/answers.hpp"
 
-#include "console/answer_blanks.hpp"
+#include "console/line_editor.hpp"
+#include "console/run_time_error.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace mirl {
+
+// Asking: the prompt, the editor, the parser, and the question again.
+
+namespace {
+
+// A finished line read as one answer: the value, or why it was refused.
+template <typename T>
+struct Reading {
+    std::optional<T> value;
+    std::string_view message; // "Overflow" or "Type mismatch" before "Redo from start"
+};
+
+template <typename T, typename Parse>
+T ask(Console& console, std::string_view prompt, CallSite call, Parse parse) {
+    TextScreen& screen = console.screen;
+    for (;;) {
+        screen.write_text(prompt);
+        const std::string line = edit_answer_line(console, call);
+        // The editor left the cursor where Enter found it; the answer's line
+        // ends from there.
+        screen.new_line();
+        const Reading<T> reading = parse(line);
+        if (reading.value) {
+            return *reading.value;
+        }
+        if (!reading.message.empty()) {
+            screen.new_line();
+            screen.write_text(reading.message);
+        }
+        screen.new_line();
+        screen.write_text("Redo from start");
+        screen.new_line();
+    }
+}
+
+std::string_view refusal_message(NumberRefusal refusal) {
+    switch (refusal) {
+    case NumberRefusal::overflow:
+        return "Overflow";
+    case NumberRefusal::type_mismatch:
+        return "Type mismatch";
+    case NumberRefusal::redo_from_start:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+[[gnu::noinline]] std::string read_text_answer(Console& console, std::string_view prompt) {
+    const CallSite call = call_site(__builtin_return_address(0));
+    return ask<std::string>(console, prompt, call, [](std::string_view line) {
+        return Reading<std::string>{parse_text_answer(line), {}};
+    });
+}
+
+[[gnu::noinline]] std::int16_t read_number_answer(Console& console, std::string_view prompt) {
+    const CallSite call = call_site(__builtin_return_address(0));
+    return ask<std::int16_t>(console, prompt, call, [](std::string_view line) {
+        const NumberAnswer answer = parse_number_answer(line);
+        if (answer.refusal) {
+            return Reading<std::int16_t>{std::nullopt, refusal_message(*answer.refusal)};
+        }
+        return Reading<std::int16_t>{answer.value, {}};
+    });
+}
+
+// One text item: quoted (may hold commas and blanks) or unquoted (ends at the
+// line end, and a comma would start a second item, which refuses the line).
+
+namespace {
+
+constexpr char quote = '"';
+
+std::string_view skip_blanks(std::string_view text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), is_answer_blank);
+    return text.substr(static_cast<std::size_t>(first - text.begin()));
+}
+
+std::optional<std::string> quoted_item(std::string_view after_quote) {
+    const std::size_t close = after_quote.find(quote);
+    if (close == std::string_view::npos) {
+        return std::string(after_quote);
+    }
+    if (!skip_blanks(after_quote.substr(close + 1)).empty()) {
+        return std::nullopt;
+    }
+    return std::string(after_quote.substr(0, close));
+}
+
+std::optional<std::string> unquoted_item(std::string_view item) {
+    if (item.find(',') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t last = item.find_last_not_of(' ');
+    return std::string(item.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
+} // namespace
+
+std::optional<std::string> parse_text_answer(std::string_view line) {
+    const std::string_view item = skip_blanks(line);
+    if (!item.empty() && item.front() == quote) {
+        return quoted_item(item.substr(1));
+    }
+    return unquoted_item(item);
+}
+
+// One whole number: a decimal form, inside which blanks do not count, or a
+// based form (&H hexadecimal, &O or a bare & octal) written without blanks.
+// Either may carry a type suffix; the result is a 16-bit signed integer.
+
 namespace {
 
 enum class Suffix { none, integer, long_integer, real };
