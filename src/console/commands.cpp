@@ -1,7 +1,6 @@
 #include "console/commands.hpp"
 
 #include "console/run_time_error.hpp"
-#include "console/system_output.hpp"
 
 #include <cstring>
 #include <vector>

@@ -1,5 +1,8 @@
 // The console: the one text screen together with the platform pieces that
 // show it, feed it keys and run commands. Every console operation takes it.
+// Here are the operations that go past the screen model to the display: the
+// sync point, the bell, the reset, the pause and output that is written
+// rather than drawn.
 #pragma once
 
 #include "console/text_screen.hpp"
@@ -8,6 +11,7 @@
 #include "platform/terminal/display.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace mirl {
 
@@ -58,5 +62,12 @@ void reset_display(Console& console);
 // Waits `seconds` (plain seconds) or until a key arrives that was not yet
 // waiting; the key stays queued. 0, negative or 131072 and more: no limit.
 void pause(Console& console, int seconds);
+
+// Output that is written rather than drawn: the reports of the endings and
+// whatever a command prints, at the cursor as a terminal would write it.
+// Writes `bytes` through the screen's teletype (CR, LF, BS, TAB and BEL act,
+// the colours stay those of the cells) and shows the result at once, bells
+// included. Before the display is taken they go out as plain text.
+void write_system_output(Console& console, std::string_view bytes);
 
 } // namespace mirl

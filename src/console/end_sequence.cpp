@@ -1,7 +1,6 @@
 #include "console/end_sequence.hpp"
 
 #include "console/run_time_error.hpp"
-#include "console/system_output.hpp"
 #include "platform/streams/fd_writer.hpp"
 #include "platform/terminal/plain_text.hpp"
 
