@@ -1,6 +1,6 @@
 #include "console/line_editor.hpp"
 
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 
 #include <algorithm>
 #include <array>

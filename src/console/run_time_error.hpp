@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace mirl {
 
@@ -29,8 +28,5 @@ CallSite call_site(const void* return_address);
 
 // Throws RunTimeError for the failure of the operation called at `call`.
 [[noreturn]] void raise_run_time_error(int number, CallSite call, std::string context = {});
-
-// The message of an error number; "Unprintable error" for a number without one.
-std::string_view error_text(int number);
 
 } // namespace mirl

@@ -2,7 +2,7 @@
 
 #include "console/answers.hpp"
 #include "console/commands.hpp"
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "interview/questions.hpp"
 
 #include <array>

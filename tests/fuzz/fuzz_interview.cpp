@@ -14,7 +14,7 @@
 // code page 437, or raw keys of two bytes each) and the colour and glyph
 // modes; the second the terminal's size and quirks and its erase character.
 #include "appfile/app_file.hpp"
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "fakes.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/key_decoder.hpp"

@@ -7,7 +7,7 @@
 
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "fakes.hpp"
 #include "interview/driver.hpp"
 #include "platform/keys/key_source.hpp"

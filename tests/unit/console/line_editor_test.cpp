@@ -1,4 +1,4 @@
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
 #include "editor_keys.hpp"

@@ -1,5 +1,5 @@
 #include "appfile/app_file.hpp"
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "interview/driver.hpp"
 #include "interview_screens.hpp"
 

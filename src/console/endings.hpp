@@ -1,5 +1,7 @@
-// How the program ends: the three doors out, which throw, and the one end
-// sequence that main() runs for whichever was taken, with its exit status.
+// How the program starts and ends. Before anything is drawn: the wait for a
+// terminal large enough. The three doors out, which throw: the normal end,
+// the break and a run-time error. Then the one end sequence that main() runs
+// for whichever was taken, with its exit status, and the reports it writes.
 #pragma once
 
 #include "console/console.hpp"
@@ -7,11 +9,27 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace mirl {
 
+// Sets console_is_terminal, and waits while the terminal is smaller than the
+// picture needs (Ctrl-C leaves through end_program). Whether there is memory
+// to start with is main()'s check, before it builds the pieces. The start-up
+// state is saved and the terminal taken over by the platform pieces as
+// main() builds them: the modes are saved first, the signal handlers stand
+// before the key source enters raw mode.
+void start_up_checks(Console& console);
+
+// What a start-up failure writes to standard output: the message between two
+// line ends.
+std::string start_up_failure_report(std::string_view message);
+
+// The report of a start-up without memory, made without any.
+inline constexpr std::string_view start_up_out_of_memory_report = "\r\nOut of memory\r\n";
+
 // A start-up failure comes before there is a console to end, so main()
-// writes it and exits itself (start_up.hpp).
+// writes it and exits itself.
 enum class EndingKind { normal, fatal, brk };
 
 // Thrown by end_program and break_program. Run-time errors travel as

@@ -1,4 +1,4 @@
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 #include "fakes.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,10 @@
 
 namespace mirl {
 namespace {
+
+TEST(StartUp, TheOutOfMemoryReportMadeWithoutMemoryIsTheStartUpFailuresReport) {
+    EXPECT_EQ(start_up_failure_report("Out of memory"), start_up_out_of_memory_report);
+}
 
 class FakeFiles : public OpenFiles {
   public:

@@ -1,14 +1,86 @@
-#include "console/end_sequence.hpp"
+#include "console/endings.hpp"
 
+#include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
 #include "platform/streams/fd_writer.hpp"
+#include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/plain_text.hpp"
 
+#include <array>
+#include <chrono>
 #include <unistd.h>
+#include <utility>
 
 namespace mirl {
 
+// The start-up.
+
 namespace {
+
+// How often the size is looked at again while the program waits for the
+// window to grow; a resize repaints the message at once, through SIGWINCH.
+constexpr std::chrono::milliseconds size_check_interval{100};
+
+// The display says that the terminal is too small and which size it needs;
+// the program waits for it to grow. Ctrl-C or Ctrl-Break leaves, as a
+// normal end, with nothing written. Typed keys are dropped: the user cannot
+// see what they would answer. Keys from a pipe wait for their answers.
+void wait_until_display_fits(Console& console) {
+    while (!console.display.fits()) {
+        console.keys.wait_for_new_key(size_check_interval);
+        while (const auto key = console.keys.peek_key()) {
+            if (edit_action(*key) == EditAction::brk) {
+                end_program();
+            }
+            if (!console.console_is_terminal) {
+                break;
+            }
+            console.keys.read_key();
+        }
+    }
+}
+
+} // namespace
+
+void start_up_checks(Console& console) {
+    console.console_is_terminal = platform::standard_streams_are_terminal();
+    console.error_in_picture = platform::standard_error_is_output_terminal();
+    wait_until_display_fits(console);
+}
+
+std::string start_up_failure_report(std::string_view message) {
+    return "\r\n" + std::string(message) + "\r\n";
+}
+
+// The reports.
+
+namespace {
+
+constexpr std::array<std::pair<int, std::string_view>, 14> error_texts{{
+    {5, "Illegal function call"},
+    {7, "Out of memory"},
+    {25, "Device fault"},
+    {57, "Device I/O error"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk-media error"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+    {255, "Unprintable error"},
+}};
+
+std::string_view error_text(int number) {
+    for (const auto& [n, text] : error_texts) {
+        if (n == number) {
+            return text;
+        }
+    }
+    return error_texts.back().second;
+}
 
 constexpr std::string_view module_field = "DIREVAD ";
 
@@ -21,6 +93,18 @@ std::string hex4(unsigned value) {
     }
     return text;
 }
+
+} // namespace
+
+std::string fatal_error_report(const RunTimeError& error) {
+    return "\r\n" + std::string(error_text(error.number)) + " in module " +
+           std::string(module_field) + " at address " + hex4(error.code_address >> 16) + ':' +
+           hex4(error.code_address & 0xFFFF) + "\r\n";
+}
+
+// The end sequence.
+
+namespace {
 
 // The cause of a run-time error in plain words, one line on standard error:
 // at once, before the report, where standard error goes elsewhere; below the
@@ -94,12 +178,6 @@ void break_program() {
 
 void fatal_error(int number, CallSite call) {
     raise_run_time_error(number, call);
-}
-
-std::string fatal_error_report(const RunTimeError& error) {
-    return "\r\n" + std::string(error_text(error.number)) + " in module " +
-           std::string(module_field) + " at address " + hex4(error.code_address >> 16) + ':' +
-           hex4(error.code_address & 0xFFFF) + "\r\n";
 }
 
 int exit_status(const Ending& ending) {
