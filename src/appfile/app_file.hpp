@@ -1,4 +1,5 @@
-// MIRL_APP.TXT: the one file the program writes.
+// MIRL_APP.TXT, the one file the program writes: its 17 lines made from the
+// answers, and the object that owns the file from its creation to its close.
 #pragma once
 
 #include "appfile/application_answers.hpp"
@@ -6,11 +7,17 @@
 #include "console/console.hpp"
 #include "console/run_time_error.hpp"
 
+#include <string>
+
 namespace mirl {
 
 inline constexpr char app_file_name[] = "MIRL_APP.TXT";
 // Where the application that MIRL_APP.TXT held at the start is kept.
 inline constexpr char backup_file_name[] = "MIRL_APP.BAK";
+
+// The 17 lines as the bytes that go into the file. Every line, the last one
+// included, ends in CR LF; every answer byte is written as stored.
+std::string app_file_content(const ApplicationAnswers& answers);
 
 // Owns the one open file from create_app_file to its close.
 class AppFile : public OpenFiles {
