@@ -1,4 +1,4 @@
-#include "interview/arguments.hpp"
+#include "app/arguments.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "interview/arguments.hpp"
+#include "app/arguments.hpp"
 
 #include <string_view>
 
