@@ -1,9 +1,8 @@
 #include "app/arguments.hpp"
+#include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
 #include "console/endings.hpp"
-#include "console/run_time_error.hpp"
-#include "interview/driver.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/memory_reserve.hpp"
 #include "platform/processes/posix_process_runner.hpp"
@@ -16,7 +15,6 @@
 
 #include <chrono>
 #include <memory>
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,13 +47,18 @@ class Program {
                                                                             terminal_.display(),
                                                                             *keys_, *processes_} {
         console_.open_files = &app_file_;
+        // At a terminal the break and the errors wait for a key; a standard
+        // error in the picture holds the causes until the terminal is back.
+        console_.console_is_terminal = platform::standard_streams_are_terminal();
+        console_.error_in_picture = platform::standard_error_is_output_terminal();
     }
 
     // Runs the interview and the end sequence; returns the exit status. Every
     // way out of the interview ends here, and nothing escapes.
     int run() {
         try {
-            const Ending ending = run_until_ending();
+            const Ending ending =
+                run_to_ending(console_, app_file_, [this] { reserve_.release(); });
             int status = exit_status(ending);
             try {
                 status = run_end_sequence(console_, ending);
@@ -75,26 +78,6 @@ class Program {
     }
 
   private:
-    Ending run_until_ending() {
-        try {
-            start_up_checks(console_);
-            run_interview(console_, app_file_);
-        } catch (const platform::TerminationSignal&) {
-            throw;
-        } catch (const ProgramEnding& ending) {
-            return Ending{ending.kind};
-        } catch (const RunTimeError& error) {
-            return Ending{EndingKind::fatal, error};
-        } catch (const std::bad_alloc&) {
-            reserve_.release();
-            return Ending{EndingKind::fatal, RunTimeError{7, 0}};
-        } catch (...) {
-            // A failure no run-time error names: reported as error 255,
-            // "Unprintable error", the text of a number without one.
-            return Ending{EndingKind::fatal, RunTimeError{255, 0}};
-        }
-    }
-
     // Last of all, below whatever the terminal shows: where the application
     // found at the start is, when no new one has taken its place.
     void point_to_earlier_application() {

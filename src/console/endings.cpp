@@ -3,7 +3,6 @@
 #include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
 #include "platform/streams/fd_writer.hpp"
-#include "platform/streams/standard_streams.hpp"
 #include "platform/terminal/plain_text.hpp"
 
 #include <array>
@@ -21,16 +20,14 @@ namespace {
 // window to grow; a resize repaints the message at once, through SIGWINCH.
 constexpr std::chrono::milliseconds size_check_interval{100};
 
-// The display says that the terminal is too small and which size it needs;
-// the program waits for it to grow. Ctrl-C or Ctrl-Break leaves, as a
-// normal end, with nothing written. Typed keys are dropped: the user cannot
-// see what they would answer. Keys from a pipe wait for their answers.
-void wait_until_display_fits(Console& console) {
+} // namespace
+
+bool wait_until_display_fits(Console& console) {
     while (!console.display.fits()) {
         console.keys.wait_for_new_key(size_check_interval);
         while (const auto key = console.keys.peek_key()) {
             if (edit_action(*key) == EditAction::brk) {
-                end_program();
+                return false;
             }
             if (!console.console_is_terminal) {
                 break;
@@ -38,14 +35,7 @@ void wait_until_display_fits(Console& console) {
             console.keys.read_key();
         }
     }
-}
-
-} // namespace
-
-void start_up_checks(Console& console) {
-    console.console_is_terminal = platform::standard_streams_are_terminal();
-    console.error_in_picture = platform::standard_error_is_output_terminal();
-    wait_until_display_fits(console);
+    return true;
 }
 
 std::string start_up_failure_report(std::string_view message) {
@@ -167,18 +157,6 @@ void leave_last_picture(Console& console) {
 }
 
 } // namespace
-
-void end_program() {
-    throw ProgramEnding{EndingKind::normal};
-}
-
-void break_program() {
-    throw ProgramEnding{EndingKind::brk};
-}
-
-void fatal_error(int number, CallSite call) {
-    raise_run_time_error(number, call);
-}
 
 int exit_status(const Ending& ending) {
     switch (ending.kind) {

@@ -1,7 +1,9 @@
 // How the program starts and ends. Before anything is drawn: the wait for a
-// terminal large enough. The three doors out, which throw: the normal end,
-// the break and a run-time error. Then the one end sequence that main() runs
-// for whichever was taken, with its exit status, and the reports it writes.
+// terminal large enough. Then the three ways out: the interview returns the
+// normal end and the break, and a run-time error is thrown (RunTimeError),
+// the only exception that leaves the interview. Last, the one end sequence
+// that main() runs for whichever ending came, with its exit status, and the
+// reports it writes.
 #pragma once
 
 #include "console/console.hpp"
@@ -13,13 +15,12 @@
 
 namespace mirl {
 
-// Sets console_is_terminal, and waits while the terminal is smaller than the
-// picture needs (Ctrl-C leaves through end_program). Whether there is memory
-// to start with is main()'s check, before it builds the pieces. The start-up
-// state is saved and the terminal taken over by the platform pieces as
-// main() builds them: the modes are saved first, the signal handlers stand
-// before the key source enters raw mode.
-void start_up_checks(Console& console);
+// Waits while the terminal is smaller than the picture needs: the display
+// says so, and which size it needs. False when Ctrl-C or Ctrl-Break left
+// meanwhile, a normal end with nothing written. Typed keys are dropped (the
+// user cannot see what they would answer); keys from a pipe wait for their
+// answers.
+bool wait_until_display_fits(Console& console);
 
 // What a start-up failure writes to standard output: the message between two
 // line ends.
@@ -32,20 +33,11 @@ inline constexpr std::string_view start_up_out_of_memory_report = "\r\nOut of me
 // writes it and exits itself.
 enum class EndingKind { normal, fatal, brk };
 
-// Thrown by end_program and break_program. Run-time errors travel as
-// RunTimeError (console/run_time_error.hpp) and end as the kind fatal.
-struct ProgramEnding {
-    EndingKind kind;
-};
-
-// The normal end.
-[[noreturn]] void end_program();
-// Ctrl-C or Ctrl-Break taken by an answer; the cursor already stands at the
-// end of the typed line.
-[[noreturn]] void break_program();
-// Ends with the report for run-time error `number`, met by the operation
-// called at `call`.
-[[noreturn]] void fatal_error(int number, CallSite call);
+// Ctrl-C or Ctrl-Break taken at an answer, the cursor already at the end of
+// the typed line. Thrown by the line editor through the askers, which return
+// only answers, to the interview, which returns it as the ending of the kind
+// brk; it never leaves the interview.
+struct Break {};
 
 struct Ending {
     EndingKind kind = EndingKind::normal;

@@ -410,7 +410,7 @@ std::string edit_answer_line(Console& console, CallSite answer_call) {
         const std::optional<platform::Key> key = console.keys.read_key();
         screen.cursor_visible = false;
         if (!key) {
-            fatal_error(62, answer_call);
+            raise_run_time_error(62, answer_call);
         }
         const EditOutcome outcome =
             edit_action(*key) == EditAction::type
@@ -425,7 +425,7 @@ std::string edit_answer_line(Console& console, CallSite answer_call) {
         case EditOutcome::finished:
             return line.chars;
         case EditOutcome::broken:
-            break_program();
+            throw Break{};
         }
     }
 }

@@ -85,8 +85,9 @@ EditOutcome apply_key(AnswerLine& line, TextScreen& screen, platform::Key key);
 EditOutcome type_block(AnswerLine& line, TextScreen& screen, std::string_view block);
 
 // Edits one line after the prompt until Enter and returns it. Ctrl-C and
-// Ctrl-Break end the program (break_program); input that ends first is
-// run-time error 62 of the answer asked for at `answer_call`.
+// Ctrl-Break throw Break (endings.hpp), which the interview returns as its
+// ending; input that ends first is run-time error 62 of the answer asked for
+// at `answer_call`.
 std::string edit_answer_line(Console& console, CallSite answer_call);
 
 } // namespace mirl

@@ -1,5 +1,6 @@
 // The one error type of the program: a run-time error with its number. Every
-// room raises it; only main() catches it, to end the program with the report.
+// room raises it; the run of the program to its ending (app/run_to_ending.hpp)
+// turns it into the fatal ending, whose end sequence shows the report.
 #pragma once
 
 #include <cstdint>

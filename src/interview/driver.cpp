@@ -29,14 +29,14 @@ constexpr std::array closing_screen = {
     ColouredText{7, ""},
 };
 
-[[noreturn]] void show_closing_screen(Console& console) {
+void show_closing_screen(Console& console) {
     draw_header(console);
     print_coloured(console, closing_screen);
-    end_program();
 }
 
-// Shows the file just written and asks whether it is right. True when the
-// user wants another application after rejecting this one.
+// Shows the file just written and asks whether it is right: the closing
+// screen when it is, else the file is deleted and the question whether
+// another application follows. True when one does.
 bool review(Console& console, AppFile& app_file, ApplicationAnswers& answers) {
     draw_header(console);
     run_command(console, "TYPE MIRL_APP.TXT");
@@ -47,6 +47,7 @@ bool review(Console& console, AppFile& app_file, ApplicationAnswers& answers) {
     if (answers.confirm_answer == "Y") {
         app_file.accept_application();
         show_closing_screen(console);
+        return false;
     }
     draw_header(console);
     run_command(console, "DEL MIRL_APP.TXT > NUL");
@@ -58,24 +59,28 @@ bool review(Console& console, AppFile& app_file, ApplicationAnswers& answers) {
 
 } // namespace
 
-void run_interview(Console& console, AppFile& app_file) {
-    app_file.create_app_file();
-    reset_display(console);
-    for (bool first_cycle = true;; first_cycle = false) {
-        if (!first_cycle) {
-            app_file.create_app_file();
+Ending run_interview(Console& console, AppFile& app_file) {
+    try {
+        app_file.create_app_file();
+        reset_display(console);
+        for (bool first_cycle = true;; first_cycle = false) {
+            if (!first_cycle) {
+                app_file.create_app_file();
+            }
+            // Every cycle starts from an empty record, so that a description
+            // or a code that only some answers set never leaks from a
+            // rejected application into the next one.
+            ApplicationAnswers answers;
+            for (const QuestionGroup group : cycle_groups) {
+                group(console, answers);
+            }
+            app_file.write_app_file(answers);
+            if (!review(console, app_file, answers)) {
+                return Ending{EndingKind::normal};
+            }
         }
-        // Every cycle starts from an empty record, so that a description or
-        // a code that only some answers set never leaks from a rejected
-        // application into the next one.
-        ApplicationAnswers answers;
-        for (const QuestionGroup group : cycle_groups) {
-            group(console, answers);
-        }
-        app_file.write_app_file(answers);
-        if (!review(console, app_file, answers)) {
-            end_program();
-        }
+    } catch (const Break&) {
+        return Ending{EndingKind::brk};
     }
 }
 

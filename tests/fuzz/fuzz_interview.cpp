@@ -13,16 +13,15 @@
 // rules of a pipe, a terminal's bytes through the key decoder in UTF-8 or
 // code page 437, or raw keys of two bytes each) and the colour and glyph
 // modes; the second the terminal's size and quirks and its erase character.
+#include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
 #include "console/endings.hpp"
 #include "fakes.hpp"
-#include "interview/driver.hpp"
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/glyph_mode.hpp"
 #include "platform/terminal/terminal_painter.hpp"
-#include "scripted_interview.hpp"
 #include "virtual_terminal.hpp"
 
 #include <array>
@@ -358,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console.open_files = &app_file;
     console.console_is_terminal = (data[0] & 0x80) != 0;
 
-    const Ending ending = test::interview_ending(console, app_file);
+    const Ending ending = run_to_ending(console, app_file);
     require(ending.kind != EndingKind::fatal || ending.error.number == 62,
             "a run-time error other than the end of the input");
     run_end_sequence(console, ending, std::chrono::milliseconds{0});

@@ -114,8 +114,10 @@ class RecordingDisplay : public platform::Display {
     bool released = false;
     std::string plain;
     bool reset_ok = true;
+    bool fits_now = true; // the window is large enough for the picture
 
     bool reset() override { return reset_ok; }
+    bool fits() override { return fits_now; }
     void present(const platform::VideoFrame& frame) override {
         last = frame;
         ++presents;

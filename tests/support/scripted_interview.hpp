@@ -5,11 +5,11 @@
 // shown and deleted by the built-in interpreter.
 #pragma once
 
+#include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
 #include "console/endings.hpp"
 #include "fakes.hpp"
-#include "interview/driver.hpp"
 #include "platform/keys/key_source.hpp"
 
 #include <deque>
@@ -100,17 +100,6 @@ class HandTypist : public platform::KeySource {
     std::size_t next_ = 0;
 };
 
-// Runs the interview until one of its doors out is taken, and says which.
-inline Ending interview_ending(Console& console, AppFile& app_file) {
-    try {
-        run_interview(console, app_file);
-    } catch (const ProgramEnding& end) {
-        return Ending{end.kind};
-    } catch (const RunTimeError& error) {
-        return Ending{EndingKind::fatal, error};
-    }
-}
-
 // Runs the whole interview onto `display`, `on_key` called as each key is
 // taken; returns the ending's exit status.
 inline int run_whole_interview(platform::Display& display,
@@ -122,7 +111,7 @@ inline int run_whole_interview(platform::Display& display,
     Console console{TextScreen{}, display, keys, processes};
     console.console_is_terminal = true;
     console.open_files = &app_file;
-    return run_end_sequence(console, interview_ending(console, app_file));
+    return run_end_sequence(console, run_to_ending(console, app_file));
 }
 
 } // namespace mirl::test

@@ -504,12 +504,7 @@ TEST(LineEditorLoop, BreakKeysEndTheProgramWithTheCursorAfterTheLine) {
         l.t.keys.press(left);
         l.t.keys.press(key);
         l.t.keys.type("more");
-        try {
-            l.edit();
-            ADD_FAILURE() << "no break";
-        } catch (const ProgramEnding& ending) {
-            EXPECT_EQ(ending.kind, EndingKind::brk);
-        }
+        EXPECT_THROW(l.edit(), Break);
         EXPECT_EQ(l.screen_cursor(), (ScreenPosition{1, 8})); // right after the o
         EXPECT_EQ(l.t.keys.queue.size(), 4u);
     }
@@ -520,7 +515,7 @@ TEST(LineEditorLoop, BreakOnALineEndingInColumn80LeavesTheCursorOnTheNextLine) {
     l.t.keys.type(std::string(60, 'a'));
     l.t.keys.press(home);
     l.t.keys.press(ctrl_c);
-    EXPECT_THROW(l.edit(), ProgramEnding);
+    EXPECT_THROW(l.edit(), Break);
     EXPECT_EQ(l.screen_cursor(), (ScreenPosition{2, 1}));
 }
 

@@ -1,5 +1,5 @@
+#include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
-#include "console/endings.hpp"
 #include "interview/driver.hpp"
 #include "interview_screens.hpp"
 
@@ -96,16 +96,11 @@ class Driver : public ::testing::Test {
         }
     }
 
-    // The ending the interview came to.
-    std::optional<EndingKind> run() {
-        try {
-            run_interview(tc.console, app_file);
-        } catch (const ProgramEnding& ending) {
-            return ending.kind;
-        } catch (const RunTimeError& error) {
-            ADD_FAILURE() << "run-time error " << error.number;
-        }
-        return std::nullopt;
+    // The ending the interview came to; a run-time error fails the test.
+    EndingKind run() {
+        const Ending ending = run_to_ending(tc.console, app_file);
+        EXPECT_NE(ending.kind, EndingKind::fatal) << "run-time error " << ending.error.number;
+        return ending.kind;
     }
 
     // The command lines handed to the interpreter, each as "/C" and the line.
