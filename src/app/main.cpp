@@ -1,3 +1,8 @@
+// mirlapp itself: the command line answered, memory to start with checked,
+// the pieces of every room built, the program run to its ending
+// (run_to_ending) and through the end sequence, and the terminal given back
+// before the exit status is returned. A termination signal instead closes the
+// application file, gives the terminal back at once and dies of the signal.
 #include "app/arguments.hpp"
 #include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
