@@ -62,15 +62,21 @@ std::string_view refusal_message(NumberRefusal refusal) {
 } // namespace
 
 [[gnu::noinline]] std::string read_text_answer(Console& console, std::string_view prompt) {
-    const CallSite call = call_site(__builtin_return_address(0));
-    return ask<std::string>(console, prompt, call, [](std::string_view line) {
+    return read_text_answer(console, prompt, call_site(__builtin_return_address(0)));
+}
+
+[[gnu::noinline]] std::int16_t read_number_answer(Console& console, std::string_view prompt) {
+    return read_number_answer(console, prompt, call_site(__builtin_return_address(0)));
+}
+
+std::string read_text_answer(Console& console, std::string_view prompt, CallSite asked_at) {
+    return ask<std::string>(console, prompt, asked_at, [](std::string_view line) {
         return Reading<std::string>{parse_text_answer(line), {}};
     });
 }
 
-[[gnu::noinline]] std::int16_t read_number_answer(Console& console, std::string_view prompt) {
-    const CallSite call = call_site(__builtin_return_address(0));
-    return ask<std::int16_t>(console, prompt, call, [](std::string_view line) {
+std::int16_t read_number_answer(Console& console, std::string_view prompt, CallSite asked_at) {
+    return ask<std::int16_t>(console, prompt, asked_at, [](std::string_view line) {
         const NumberAnswer answer = parse_number_answer(line);
         if (answer.refusal) {
             return Reading<std::int16_t>{std::nullopt, refusal_message(*answer.refusal)};

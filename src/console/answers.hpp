@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "console/run_time_error.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,12 @@ namespace mirl {
 std::string read_text_answer(Console& console, std::string_view prompt);
 // Asks with `prompt` until the line typed is one whole number, and returns it.
 std::int16_t read_number_answer(Console& console, std::string_view prompt);
+
+// The same for an asker that runs many questions through one call: a
+// failure names `asked_at` (the call site of the question's own table
+// entry), so that each question still has an address of its own.
+std::string read_text_answer(Console& console, std::string_view prompt, CallSite asked_at);
+std::int16_t read_number_answer(Console& console, std::string_view prompt, CallSite asked_at);
 
 // The blanks that both answer parsers skip: the space, and the tab and line
 // feed that arrive only from input that is not the keyboard.

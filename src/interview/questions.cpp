@@ -289,7 +289,7 @@ void ask_on_screen(Console& console, ApplicationAnswers& answers, const Question
     print_coloured(console, screen.texts);
     for (const TextQuestion& question : screen.questions) {
         set_colour(console, question.colour);
-        answers.*question.field = read_text_answer(console, question.prompt);
+        answers.*question.field = read_text_answer(console, question.prompt, call_site(&question));
     }
 }
 
@@ -304,8 +304,8 @@ void show_menu(Console& console, const NumberedMenu& menu) {
 void ask_menu(Console& console, ApplicationAnswers& answers, const NumberedMenu& menu) {
     show_menu(console, menu);
     for (;;) {
-        const std::int16_t choice = answers.*menu.choice =
-                                        read_number_answer(console, "Selection:  ");
+        const std::int16_t choice =
+            answers.*menu.choice = read_number_answer(console, "Selection:  ", call_site(&menu));
         if (choice >= 1 && static_cast<std::size_t>(choice) <= menu.codes.size()) {
             answers.*menu.code = menu.codes[static_cast<std::size_t>(choice) - 1];
             return;
@@ -333,7 +333,7 @@ void ask_menu(Console& console, ApplicationAnswers& answers, const NumberedMenu&
 std::string ask_yes_or_no(Console& console, std::string_view question) {
     draw_header(console);
     set_colour(console, 15);
-    return upper_cased(read_text_answer(console, question));
+    return upper_cased(read_text_answer(console, question, call_site(question.data())));
 }
 
 } // namespace
@@ -391,7 +391,8 @@ void ask_description(Console& console, ApplicationAnswers& answers, const Descri
     print_coloured(console, {7, screen.title});
     set_colour(console, 15);
     print_empty_line(console);
-    answers.*screen.note = std::string(screen.label) + read_text_answer(console, "1: ");
+    answers.*screen.note =
+        std::string(screen.label) + read_text_answer(console, "1: ", call_site(&screen));
 }
 
 void ask_contact(Console& console, ApplicationAnswers& answers) {

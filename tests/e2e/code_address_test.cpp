@@ -33,7 +33,7 @@ Ending reported(std::string keys, Interpreter interpreter) {
     TempDir dir;
     std::vector<std::pair<std::string, std::string>> env;
     if (interpreter == Interpreter::missing) {
-        env.emplace_back("COMSPEC", (dir.path() / "COMMAND.COM").string());
+        env.emplace_back("COMSPEC", (dir.path() / "no-such-interpreter").string());
     } else if (interpreter == Interpreter::only_once) {
         const fs::path script = dir.path() / "once.sh";
         std::ofstream(script) << "#!/bin/sh\ncat MIRL_APP.TXT\nrm -f \"$0\"\n";
@@ -65,14 +65,26 @@ TEST(CodeAddress, EachFailingCallHasAnAddressOfItsOwnInEveryRun) {
         Interpreter interpreter;
         std::string message;
     };
+    // Input that ends at each question in turn; several are asked through
+    // one call of a shared asker, and still each names its own.
+    const std::string contact = "Harbor\r312\r555\r0147\rSam\r";
+    const std::string to_hours = contact + "9\rRNGD\r";
+    const std::string to_multinode = to_hours + "y\r3\r11\r";
+    const std::string to_comments = to_multinode + "y\r1\r";
+    const std::string end_of_input = "Input past end of file";
     const Case cases[] = {
         {"show", answers, Interpreter::missing, "Illegal function call"},
         {"delete", answers + "n\r", Interpreter::only_once, "Illegal function call"},
-        {"name of the BBS", "Harbor", Interpreter::built_in, "Input past end of file"},
-        {"computer system", "Harbor\r312\r555\r0147\rSam\r", Interpreter::built_in,
-         "Input past end of file"},
-        {"24-hour BBS", "Harbor\r312\r555\r0147\rSam\r9\rRNGD\r", Interpreter::built_in,
-         "Input past end of file"},
+        {"name of the BBS", "Harbor", Interpreter::built_in, end_of_input},
+        {"area code", "Harbor\r", Interpreter::built_in, end_of_input},
+        {"computer system", contact, Interpreter::built_in, end_of_input},
+        {"24-hour BBS", to_hours, Interpreter::built_in, end_of_input},
+        {"UART settings", to_hours + "y\r", Interpreter::built_in, end_of_input},
+        {"modem", to_hours + "y\r3\r", Interpreter::built_in, end_of_input},
+        {"multi-node", to_multinode, Interpreter::built_in, end_of_input},
+        {"number of lines", to_multinode + "y\r", Interpreter::built_in, end_of_input},
+        {"first comment", to_comments, Interpreter::built_in, end_of_input},
+        {"second comment", to_comments + "\r", Interpreter::built_in, end_of_input},
     };
     std::map<std::string, std::string> named; // address -> case
     for (const Case& c : cases) {
