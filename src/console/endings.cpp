@@ -135,14 +135,12 @@ void close_files(Console& console, Ending& ending) {
 
 void wait_for_key_to_return(Console& console, std::chrono::milliseconds moment) {
     write_system_output(console, "\r\nHit any key to return to system");
-    using std::chrono::milliseconds;
-    using clock = std::chrono::steady_clock;
-    const clock::time_point deadline = clock::now() + moment;
-    milliseconds remaining = moment;
+    // The key source tells how long each wait lasted; a key typed in the
+    // moment ends one wait, and the next waits for what is left.
+    std::chrono::milliseconds remaining = moment;
     do {
-        console.keys.wait_for_new_key(remaining);
-        remaining = std::chrono::ceil<milliseconds>(deadline - clock::now());
-    } while (remaining > milliseconds{0});
+        remaining -= console.keys.wait_for_new_key(remaining);
+    } while (remaining > std::chrono::milliseconds{0});
     console.keys.discard_type_ahead();
     console.keys.read_key();
     write_system_output(console, "\r\n");

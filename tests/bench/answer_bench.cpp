@@ -42,7 +42,9 @@ class Typist : public platform::KeySource {
         }
         return keys.front();
     }
-    void wait_for_new_key(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
+        return limit;
+    }
     void discard_type_ahead() override { keys.clear(); }
 };
 

@@ -87,10 +87,11 @@ class BudgetedKeys : public platform::KeySource {
     }
     // The modem menu's pause is one second; the end sequence's moment is
     // none here, so that a run takes no time.
-    void wait_for_new_key(std::chrono::milliseconds limit) override {
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
         spend();
         require(limit == std::chrono::seconds{1} || limit == std::chrono::milliseconds{0},
                 "a wait without its limit");
+        return limit;
     }
     void discard_type_ahead() override {
         spend();

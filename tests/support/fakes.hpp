@@ -7,13 +7,13 @@
 #include "platform/processes/process_runner.hpp"
 #include "platform/terminal/display.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,28 +51,33 @@ class ScriptedKeys : public platform::KeySource {
         }
         return queue.front();
     }
-    void wait_for_new_key(std::chrono::milliseconds limit) override {
+    // No key comes during a pause: each lasts its limit.
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
         ++pauses;
         waits.push_back(limit);
         if (on_pause) {
             on_pause();
         }
+        return limit;
     }
     void discard_type_ahead() override { queue.clear(); }
 };
 
 // Keys in three groups: typed before the ending, typed during the short
-// moment before the key wait (they come in with the first wait), and the key
-// that ends the wait (it only comes once nothing else is left). Every call is
-// logged; a wait that no key ends lasts its time limit, as the real one does.
+// moment before the key wait (they come in `moment_keys_after` into the first
+// wait, or at its end when it is shorter, and end it), and the key that ends the wait (it only
+// comes once nothing else is left). Every call is logged; a wait that no key ends lasts its time
+// limit, as the real one does. No wait takes any time: each says how long it lasted.
 class EndingKeys : public platform::KeySource {
   public:
     std::deque<platform::Key> queue;
     std::deque<platform::Key> during_moment;
+    std::chrono::milliseconds moment_keys_after{100};
     std::optional<platform::Key> later;
     std::vector<std::string>& log;
-    // The time limit of every wait, in order.
+    // The time limit of every wait, in order, and how long each lasted.
     std::vector<std::chrono::milliseconds> waits;
+    std::vector<std::chrono::milliseconds> lasted;
 
     explicit EndingKeys(std::vector<std::string>& shared_log) : log(shared_log) {}
 
@@ -88,15 +93,15 @@ class EndingKeys : public platform::KeySource {
     std::optional<platform::Key> peek_key() override {
         return queue.empty() ? std::nullopt : std::optional<platform::Key>(queue.front());
     }
-    void wait_for_new_key(std::chrono::milliseconds limit) override {
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
         log.push_back("wait");
         waits.push_back(limit);
-        if (during_moment.empty()) {
-            std::this_thread::sleep_for(limit);
-            return;
-        }
+        const std::chrono::milliseconds until_key =
+            during_moment.empty() ? limit : std::min(limit, moment_keys_after);
         queue.insert(queue.end(), during_moment.begin(), during_moment.end());
         during_moment.clear();
+        lasted.push_back(until_key);
+        return until_key;
     }
     void discard_type_ahead() override {
         log.push_back("discard");

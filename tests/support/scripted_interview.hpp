@@ -91,7 +91,9 @@ class HandTypist : public platform::KeySource {
         return key;
     }
     std::optional<platform::Key> peek_key() override { return std::nullopt; }
-    void wait_for_new_key(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
+        return limit;
+    }
     void discard_type_ahead() override {}
 
   private:

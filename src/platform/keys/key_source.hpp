@@ -23,8 +23,11 @@ class KeySource {
     static constexpr std::chrono::milliseconds no_limit = std::chrono::milliseconds::max();
 
     // The pause: returns after `limit`, or earlier when a key arrives that
-    // was not yet waiting when the call began. Takes no key.
-    virtual void wait_for_new_key(std::chrono::milliseconds limit) = 0;
+    // was not yet waiting when the call began. Takes no key. Returns how long
+    // it waited, rounded down to whole milliseconds, so that waits which add
+    // up to a time have lasted at least that long: the key source is the
+    // program's clock.
+    virtual std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) = 0;
 
     // Empties the queue of everything typed so far.
     virtual void discard_type_ahead() = 0;

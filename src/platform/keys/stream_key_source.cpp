@@ -84,17 +84,19 @@ std::optional<Key> StreamKeySource::peek_key() {
     return queue_.front();
 }
 
-void StreamKeySource::wait_for_new_key(std::chrono::milliseconds limit) {
+std::chrono::milliseconds StreamKeySource::wait_for_new_key(std::chrono::milliseconds limit) {
+    const Clock::time_point start = Clock::now();
     drain();
     const std::size_t waiting = queue_.size();
     const auto until = Clock::now() + std::clamp(limit, std::chrono::milliseconds{}, longest_wait);
     while (queue_.size() == waiting) {
         const auto left = until - Clock::now();
         if (left <= Clock::duration::zero()) {
-            return;
+            break;
         }
         wait_once(left);
     }
+    return std::chrono::floor<std::chrono::milliseconds>(Clock::now() - start);
 }
 
 void StreamKeySource::discard_type_ahead() {

@@ -33,7 +33,7 @@ class StreamKeySource final : public KeySource {
 
     std::optional<Key> read_key() override;
     std::optional<Key> peek_key() override;
-    void wait_for_new_key(std::chrono::milliseconds limit) override;
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override;
     void discard_type_ahead() override;
 
     // Takes the next key press with every key it gave, waiting as read_key

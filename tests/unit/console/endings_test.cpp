@@ -109,16 +109,20 @@ TEST(EndSequence, FatalAtTerminalReportsThenWaitsForAFreshKey) {
 // that moment does not end it: the wait goes on for what is left, and the key
 // is thrown away.
 TEST(EndSequence, TheKeyWaitFollowsAMomentThatKeysDoNotShorten) {
+    using std::chrono::milliseconds;
     EndingConsole t(true);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run_end_sequence(t.console, {EndingKind::brk}), 0);
-    const auto waited = std::chrono::steady_clock::now() - start;
 
-    ASSERT_GE(t.keys.waits.size(), 2u);
-    EXPECT_EQ(t.keys.waits.front(), key_wait_moment);
-    EXPECT_GT(t.keys.waits[1], std::chrono::milliseconds{0});
-    EXPECT_LE(t.keys.waits[1], key_wait_moment);
-    EXPECT_GE(waited, std::chrono::milliseconds{100}) << "a moment long enough to be seen";
+    // The key typed 100 ms into the moment ends the first wait; the second
+    // waits for the rest.
+    const std::vector<milliseconds> limits{key_wait_moment, key_wait_moment - milliseconds{100}};
+    EXPECT_EQ(t.keys.waits, limits);
+    milliseconds waited{0};
+    for (const milliseconds lasted : t.keys.lasted) {
+        waited += lasted;
+    }
+    EXPECT_EQ(waited, key_wait_moment);
+    EXPECT_GE(waited, milliseconds{100}) << "a moment long enough to be seen";
     const std::vector<std::string> last{"discard", "read"};
     EXPECT_EQ(std::vector(t.log.end() - 2, t.log.end()), last);
     EXPECT_FALSE(t.keys.later.has_value()) << "the fresh key ended the wait";

@@ -203,8 +203,9 @@ TEST(PipeKeySource, WaitAtTheEndOfInputReturns) {
     StreamKeySource keys(pipe.read_end, nullptr);
     write_all(pipe.write_end, "a");
     pipe.close_write();
-    keys.wait_for_new_key(50ms);
-    keys.wait_for_new_key(50ms);
+    // A wait that no key ends says it lasted at least its limit.
+    EXPECT_GE(keys.wait_for_new_key(50ms), 50ms);
+    EXPECT_GE(keys.wait_for_new_key(50ms), 50ms);
     EXPECT_EQ(read_to_end(keys), Keys{typed('a')});
 }
 
@@ -216,9 +217,10 @@ TEST(PipeKeySource, NewByteEndsTheWait) {
         wait_until_sleeping(waiting);
         write_all(pipe.write_end, "k");
     });
-    keys.wait_for_new_key(5s);
+    const std::chrono::milliseconds waited = keys.wait_for_new_key(5s);
     writer.join();
     EXPECT_EQ(keys.peek_key(), typed('k'));
+    EXPECT_LT(waited, 5s) << "the wait says it ended early";
 }
 
 TEST(PipeKeySource, SigintIsQueuedAsCtrlBreak) {
