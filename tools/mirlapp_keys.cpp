@@ -12,8 +12,8 @@
 #include "platform/keys/key_presses.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/command_line.hpp"
-#include "platform/processes/posix_signal_watch.hpp"
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/signals.hpp"
+#include "platform/system/streams.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>

@@ -11,11 +11,9 @@
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/memory_reserve.hpp"
 #include "platform/processes/posix_process_runner.hpp"
-#include "platform/processes/posix_signal_watch.hpp"
-#include "platform/streams/fd_writer.hpp"
-#include "platform/streams/standard_streams.hpp"
+#include "platform/system/signals.hpp"
+#include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
-#include "platform/terminal/plain_text.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>
@@ -74,7 +72,7 @@ class Program {
             }
             platform::hold_keyboard_signals();
             terminal_.give_back();
-            platform::write_all(STDERR_FILENO, held_error_lines());
+            platform::write_error_lines(held_error_lines());
             point_to_earlier_application();
             return status;
         } catch (const platform::TerminationSignal& termination) {
@@ -87,9 +85,8 @@ class Program {
     // found at the start is, when no new one has taken its place.
     void point_to_earlier_application() {
         if (app_file_.earlier_application_in_backup()) {
-            platform::write_all(STDERR_FILENO, "mirlapp: the earlier application is kept in " +
-                                                   std::string(backup_file_name) +
-                                                   std::string(platform::line_end(STDERR_FILENO)));
+            platform::write_error_lines("mirlapp: the earlier application is kept in " +
+                                        std::string(backup_file_name) + "\n");
         }
     }
 
@@ -105,7 +102,7 @@ class Program {
         terminal_.give_back_at_once(last_output_limit);
         // The signal may have cut the key wait short, the cursor behind "Hit
         // any key to return to system": the causes start a line of their own.
-        platform::write_within(STDERR_FILENO, held_error_lines("\n"), last_output_limit);
+        platform::write_error_lines_within(held_error_lines("\n"), last_output_limit);
         platform::die_of(signal);
     }
 
@@ -114,9 +111,7 @@ class Program {
     // there is any.
     std::string held_error_lines(std::string_view lead = {}) {
         const std::string held = std::exchange(console_.held_error_lines, {});
-        return held.empty() ? held
-                            : platform::printable(std::string(lead) + held,
-                                                  platform::line_end(STDERR_FILENO));
+        return held.empty() ? held : std::string(lead) + held;
     }
 
     platform::SignalHooks hooks() {

@@ -2,7 +2,7 @@
 
 #include "console/run_time_error.hpp"
 #include "interview/driver.hpp"
-#include "platform/processes/signal_watch.hpp"
+#include "platform/system/signals.hpp"
 
 #include <new>
 

@@ -2,12 +2,10 @@
 
 #include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
-#include "platform/streams/fd_writer.hpp"
-#include "platform/terminal/plain_text.hpp"
+#include "platform/system/streams.hpp"
 
 #include <array>
 #include <chrono>
-#include <unistd.h>
 #include <utility>
 
 namespace mirl {
@@ -109,7 +107,7 @@ void write_error_context(Console& console, const RunTimeError& error) {
         console.held_error_lines += line + '\n';
         return;
     }
-    platform::write_all(STDERR_FILENO, line + std::string(platform::line_end(STDERR_FILENO)));
+    platform::write_error_lines(line + '\n');
 }
 
 void report_fatal_error(Console& console, const RunTimeError& error) {

@@ -7,7 +7,7 @@
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/key_presses.hpp"
 #include "platform/keys/key_source.hpp"
-#include "platform/processes/signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "platform/processes/command_line.hpp"
 
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/streams.hpp"
 
 #include <unistd.h>
 

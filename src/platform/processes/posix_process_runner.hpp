@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/processes/process_runner.hpp"
-#include "platform/processes/signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <memory>

@@ -1,8 +1,7 @@
 #include "platform/terminal/terminal_display.hpp"
 
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/streams.hpp"
 #include "platform/terminal/cp437.hpp"
-#include "platform/terminal/plain_text.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 

@@ -1,22 +1,13 @@
 #include "platform/terminal/terminal_modes.hpp"
 
+#include "platform/system/streams.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirl::platform {
-
-namespace {
-
-bool same_terminal(int a, int b) {
-    struct stat x {};
-    struct stat y {};
-    return ::isatty(b) == 1 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
-}
-
-} // namespace
 
 TerminalModes::TerminalModes(int fd, int output_fd) : fd_(fd) {
     saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;

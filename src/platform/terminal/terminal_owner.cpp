@@ -1,7 +1,7 @@
 #include "platform/terminal/terminal_owner.hpp"
 
-#include "platform/processes/posix_signal_watch.hpp"
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/signals.hpp"
+#include "platform/system/streams.hpp"
 
 #include <new>
 

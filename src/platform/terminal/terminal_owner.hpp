@@ -6,6 +6,7 @@
 // them back with.
 #pragma once
 
+#include "platform/system/signals.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_modes.hpp"
 
@@ -17,20 +18,6 @@
 #include <termios.h>
 
 namespace mirl::platform {
-
-// A terminal's modes as found, for a crash handler to set again.
-struct FoundModes {
-    int fd = -1; // -1: no terminal
-    termios modes{};
-};
-
-// What a crash handler sends and sets, with async-signal-safe calls only.
-struct CrashRestore {
-    std::string_view bytes; // what a release of the display sends; empty: nothing
-    int output_fd = -1;
-    // The keys' terminal, and the output's when it is another one.
-    std::array<FoundModes, 2> terminals{};
-};
 
 class TerminalOwner {
   public:

@@ -1,7 +1,6 @@
 #include "platform/terminal/transcript_display.hpp"
 
-#include "platform/streams/fd_writer.hpp"
-#include "platform/terminal/plain_text.hpp"
+#include "platform/system/streams.hpp"
 
 namespace mirl::platform {
 

@@ -1,6 +1,6 @@
 #include "app/run_to_ending.hpp"
 #include "fakes.hpp"
-#include "platform/processes/signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "scripted_interview.hpp"
 #include "temp_dir.hpp"
 

@@ -1,5 +1,5 @@
 #include "platform/processes/posix_process_runner.hpp"
-#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "temp_dir.hpp"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "fakes.hpp"
-#include "platform/processes/signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 #include "platform/terminal/terminal_sequences.hpp"

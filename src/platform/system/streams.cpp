@@ -1,17 +1,46 @@
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/streams.hpp"
 
-#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/system/signals.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirl::platform {
 
+bool standard_streams_are_terminal() {
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool standard_error_is_output_terminal() {
+    return ::isatty(STDOUT_FILENO) == 1 && same_terminal(STDOUT_FILENO, STDERR_FILENO);
+}
+
+bool same_terminal(int a, int b) {
+    struct stat x {};
+    struct stat y {};
+    return ::isatty(b) == 1 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
+}
+
+bool open_missing_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free descriptor is this one: those below it are open.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        act_on_termination();
+        throw_pending_termination();
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -59,6 +88,30 @@ bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limi
     }
     ::fcntl(fd, F_SETFL, flags);
     return bytes.empty();
+}
+
+std::string_view line_end(int fd) {
+    return ::isatty(fd) == 1 ? "\r\n" : "\n";
+}
+
+std::string printable(std::string_view text, std::string_view line_end) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += line_end;
+        } else if (c >= ' ' && c <= '~') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool write_error_lines(std::string_view text) {
+    return write_all(STDERR_FILENO, printable(text, line_end(STDERR_FILENO)));
+}
+
+bool write_error_lines_within(std::string_view text, std::chrono::milliseconds limit) {
+    return write_within(STDERR_FILENO, printable(text, line_end(STDERR_FILENO)), limit);
 }
 
 } // namespace mirl::platform

@@ -1,4 +1,4 @@
-#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/system/signals.hpp"
 
 #include <array>
 #include <atomic>
@@ -19,7 +19,7 @@ std::atomic<int> interrupts{0};
 std::atomic<bool> resize_pending{false};
 std::atomic<bool> stop_pending{false};
 std::atomic<bool> continue_pending{false};
-std::atomic<int> terminate_pending{0};
+std::atomic<int> pending_termination{0};
 std::atomic<int> wake_write{-1};
 std::atomic<bool> watch_exists{false};
 int wake_read = -1;
@@ -56,7 +56,7 @@ void on_signal(int signal) {
     case SIGCHLD:
         break;
     default:
-        terminate_pending = signal;
+        pending_termination = signal;
     }
     const int fd = wake_write.load();
     if (fd >= 0) {
@@ -121,8 +121,8 @@ std::array<int, 2> wake_pipe() {
 
 } // namespace
 
-void act_on_termination() {
-    if (const int signal = terminate_pending.exchange(0); signal != 0) {
+void throw_pending_termination() {
+    if (const int signal = pending_termination.exchange(0); signal != 0) {
         throw TerminationSignal{signal};
     }
 }
@@ -163,7 +163,7 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     resize_pending = false;
     stop_pending = false;
     continue_pending = false;
-    terminate_pending = 0;
+    pending_termination = 0;
     crash_restore = crash;
 
     for (const int signal : caught_signals) {
@@ -228,7 +228,7 @@ void PosixSignalWatch::handle_pending() {
     std::array<char, 64> bytes{};
     while (::read(wake_read, bytes.data(), bytes.size()) > 0) {
     }
-    act_on_termination();
+    throw_pending_termination();
     if (stop_pending.exchange(false)) {
         call(hooks_.stopping);
         stop_now();

@@ -1,5 +1,5 @@
-#include "platform/processes/posix_signal_watch.hpp"
-#include "platform/streams/fd_writer.hpp"
+#include "platform/system/signals.hpp"
+#include "platform/system/streams.hpp"
 
 #include <array>
 #include <chrono>
@@ -33,7 +33,7 @@ struct FullPipe {
     std::array<int, 2> fds{};
 };
 
-TEST(FdWriter, ATerminationSignalEndsAWriteThatWaits) {
+TEST(Streams, ATerminationSignalEndsAWriteThatWaits) {
     const PosixSignalWatch watch(CrashRestore{}, {});
     const FullPipe pipe;
     const pthread_t writer = ::pthread_self();
@@ -43,10 +43,10 @@ TEST(FdWriter, ATerminationSignalEndsAWriteThatWaits) {
     });
     EXPECT_THROW(write_all(pipe.fds[1], "more"), TerminationSignal);
     sender.join();
-    EXPECT_NO_THROW(act_on_termination());
+    EXPECT_NO_THROW(throw_pending_termination());
 }
 
-TEST(FdWriter, TheLastOutputIsGivenUpWhenNobodyReads) {
+TEST(Streams, TheLastOutputIsGivenUpWhenNobodyReads) {
     const FullPipe pipe;
     EXPECT_FALSE(write_within(pipe.fds[1], "more", 50ms));
     EXPECT_EQ(::fcntl(pipe.fds[1], F_GETFL) & O_NONBLOCK, 0) << "the flags are put back";

@@ -1,5 +1,6 @@
-#include "platform/processes/posix_signal_watch.hpp"
+#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_display.hpp"
+#include "platform/terminal/terminal_owner.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 
 #include <array>
@@ -164,7 +165,7 @@ TEST(SignalWatch, TerminationIsThrownOnceThenTheProgramDiesOfIt) {
                 say(report, termination.signal == signal ? 't' : '?');
             }
             watch.handle_pending();
-            act_on_termination();
+            throw_pending_termination();
             say(report, 'x');
             die_of(signal);
         });

@@ -1,0 +1,109 @@
+// The process's signals. Their handlers only count, set flags and wake a
+// pipe; the work is done outside them, by handle_pending(), which whoever
+// waits calls when the pipe is readable.
+//
+// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) reaches the
+// program one way. Its handler records it in the one termination flag, wakes
+// the pipe and, being installed without SA_RESTART, cuts short a call that
+// blocks. throw_pending_termination() then throws it, once, as
+// TerminationSignal: every wait calls it (through handle_pending), and so
+// does every write to a descriptor before it may block (write_all,
+// streams.hpp). main() catches it, closes the application file, gives the
+// terminal back and dies of the signal (die_of).
+#pragma once
+
+#include <array>
+#include <csignal>
+#include <functional>
+#include <string_view>
+#include <termios.h>
+#include <utility>
+#include <vector>
+
+namespace mirl::platform {
+
+// A termination signal on its way out: thrown from the wait or the write that
+// noticed it, caught by main().
+struct TerminationSignal {
+    int signal;
+};
+
+// Throws TerminationSignal when a termination signal has come and has not
+// been thrown yet.
+void throw_pending_termination();
+
+// Signals as the waiting parts of the program see them.
+class SignalWatch {
+  public:
+    virtual ~SignalWatch() = default;
+    // Readable while a signal waits to be handled; poll it beside the input.
+    virtual int wake_fd() const = 0;
+    // Handles every signal that has arrived but SIGINT: resize, stop and
+    // continue, a child's end; throws TerminationSignal for a termination.
+    virtual void handle_pending() = 0;
+    // How many SIGINTs came in since the last call, each of which the caller
+    // queues as a Ctrl-Break key.
+    virtual int take_interrupts() = 0;
+};
+
+// What the program does about a signal, outside the handler.
+struct SignalHooks {
+    std::function<void()> resized = {};   // SIGWINCH
+    std::function<void()> stopping = {};  // before the program stops on SIGTSTP
+    std::function<void()> continued = {}; // after it was stopped, by SIGTSTP or otherwise
+};
+
+// A terminal's modes as found, for a crash handler to set again.
+struct FoundModes {
+    int fd = -1; // -1: no terminal
+    termios modes{};
+};
+
+// What a crash handler sends and sets, with async-signal-safe calls only: the
+// terminal's owner tells it (TerminalOwner::crash_restore).
+struct CrashRestore {
+    std::string_view bytes; // what a release of the display sends; empty: nothing
+    int output_fd = -1;
+    // The keys' terminal, and the output's when it is another one.
+    std::array<FoundModes, 2> terminals{};
+};
+
+// The one watch over the process's signals; at most one exists at a time.
+// While it does: SIGINT is counted for the caller; SIGWINCH, SIGTSTP and
+// SIGCONT go to the hooks; SIGCHLD only wakes the waiter; SIGTERM and SIGHUP,
+// and every other signal whose default action ends the process without a
+// core (SIGUSR1, SIGALRM, SIGPROF, the real-time signals and the rest,
+// unless found ignored), are terminations; SIGPIPE and SIGXFSZ are ignored,
+// so that writes fail with an error instead of killing the program; a crash
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
+// SIGTRAP, which end with a core as well) gives the terminal back with
+// `crash` before the default action. The destructor puts every disposition
+// back as it found it.
+class PosixSignalWatch : public SignalWatch {
+  public:
+    // std::runtime_error when the wake pipe cannot be made.
+    PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks);
+    ~PosixSignalWatch() override;
+    PosixSignalWatch(const PosixSignalWatch&) = delete;
+    PosixSignalWatch& operator=(const PosixSignalWatch&) = delete;
+
+    int wake_fd() const override;
+    void handle_pending() override;
+    int take_interrupts() override;
+
+  private:
+    void install(int signal, void (*handler)(int), int flags);
+    void install_unless_ignored(int signal, void (*handler)(int), int flags);
+
+    SignalHooks hooks_;
+    std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+// From here to the exit, SIGINT and SIGQUIT stay pending instead of ending
+// the program: the terminal's keys make them again once its modes are back.
+void hold_keyboard_signals();
+
+// The default action of `signal`, now: the process dies of it.
+[[noreturn]] void die_of(int signal);
+
+} // namespace mirl::platform

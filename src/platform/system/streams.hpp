@@ -1,0 +1,56 @@
+// The program's standard streams and its writes to descriptors: what the
+// standard streams are connected to, descriptors 0 to 2 opened where they are
+// closed, whole writes that a termination signal does not hold back, the
+// plain text that goes out beside the picture, and the lines on standard
+// error.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace mirl::platform {
+
+// Standard input and standard output are both a terminal: neither is
+// redirected to a file, a pipe or another device.
+bool standard_streams_are_terminal();
+
+// Standard error is the terminal that standard output is: what is written
+// there shows in the picture.
+bool standard_error_is_output_terminal();
+
+// `b` is a terminal, and the same terminal device as `a`.
+bool same_terminal(int a, int b);
+
+// Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no
+// file or pipe the program opens later lands there and is taken for one of
+// them. False when that fails.
+bool open_missing_standard_streams();
+
+// Writes every byte of `bytes`, through partial writes, interrupted calls and
+// a full non-blocking descriptor. False when the output is gone. A write that
+// blocks does not hold a termination signal back: before each write it
+// throws the termination that has come (throw_pending_termination,
+// signals.hpp).
+bool write_all(int fd, std::string_view bytes);
+
+// Writes what `fd` takes within `limit` and gives up the rest: the last
+// output of a program that is ending, which a stalled reader must not hold
+// back. False when not every byte went out.
+bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit);
+
+// The keys may have put a terminal into raw mode, where a bare LF does not
+// return the carriage: CR LF there, LF anywhere else.
+std::string_view line_end(int fd);
+
+// What a plain text may carry to the output: no byte of it acts as a
+// control code there but the line ends, which become `line_end`.
+std::string printable(std::string_view text, std::string_view line_end);
+
+// Writes `text` to standard error as plain text (printable), each '\n' the
+// line end that standard error needs. False when it could not be written.
+bool write_error_lines(std::string_view text);
+// The same within `limit` (write_within), for a program that is ending.
+bool write_error_lines_within(std::string_view text, std::chrono::milliseconds limit);
+
+} // namespace mirl::platform
