@@ -1,6 +1,5 @@
 #include "appfile/app_file.hpp"
 
-#include "appfile/file_errors.hpp"
 #include "console/run_time_error.hpp"
 
 #include <array>
@@ -12,6 +11,10 @@
 #include <string_view>
 
 namespace mirl {
+
+using platform::create_error_number;
+using platform::disk_full_error;
+using platform::write_error_number;
 
 namespace {
 

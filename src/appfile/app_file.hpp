@@ -3,9 +3,9 @@
 #pragma once
 
 #include "appfile/application_answers.hpp"
-#include "appfile/write_only_file.hpp"
 #include "console/console.hpp"
 #include "console/run_time_error.hpp"
+#include "platform/system/files.hpp"
 
 #include <string>
 
@@ -47,7 +47,7 @@ class AppFile : public OpenFiles {
     // Closes the file if it is open; a failure names the operation called at `call`.
     void close_file(CallSite call);
 
-    WriteOnlyFile file_;
+    platform::WriteOnlyFile file_;
     bool first_create_ = true;
     bool backup_made_ = false;
     bool accepted_ = false;

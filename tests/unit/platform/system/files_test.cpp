@@ -1,10 +1,10 @@
-#include "appfile/file_errors.hpp"
+#include "platform/system/files.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace mirl {
+namespace mirl::platform {
 namespace {
 
 // Every row of the table, and a code it does not name: the run-time error
@@ -33,4 +33,4 @@ TEST(FileErrors, NumbersDependOnTheOperation) {
 }
 
 } // namespace
-} // namespace mirl
+} // namespace mirl::platform
