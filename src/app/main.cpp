@@ -10,7 +10,7 @@
 #include "console/endings.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/processes/memory_reserve.hpp"
-#include "platform/processes/posix_process_runner.hpp"
+#include "platform/system/processes.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"

@@ -7,7 +7,7 @@
 
 #include "console/text_screen.hpp"
 #include "platform/keys/key_source.hpp"
-#include "platform/processes/process_runner.hpp"
+#include "platform/system/processes.hpp"
 #include "platform/terminal/display.hpp"
 
 #include <string>

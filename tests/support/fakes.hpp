@@ -3,8 +3,7 @@
 
 #include "console/console.hpp"
 #include "platform/keys/key_source.hpp"
-#include "platform/processes/builtin_interpreter.hpp"
-#include "platform/processes/process_runner.hpp"
+#include "platform/system/processes.hpp"
 #include "platform/terminal/display.hpp"
 
 #include <algorithm>

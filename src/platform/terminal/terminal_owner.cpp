@@ -36,6 +36,11 @@ void TerminalOwner::take_back_from_child() {
     }
 }
 
+bool TerminalOwner::shows_child_newline_as_crlf() const {
+    const tcflag_t output_modes = modes_.saved().c_oflag;
+    return !modes_.is_terminal() || ((output_modes & OPOST) != 0 && (output_modes & ONLCR) != 0);
+}
+
 void TerminalOwner::give_back_for_stop() {
     if (hold_ == Hold::taken) {
         release_display();

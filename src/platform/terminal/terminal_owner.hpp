@@ -6,6 +6,7 @@
 // them back with.
 #pragma once
 
+#include "platform/system/processes.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_modes.hpp"
@@ -19,14 +20,14 @@
 
 namespace mirl::platform {
 
-class TerminalOwner {
+class TerminalOwner : public ChildTerminal {
   public:
     // Saves the modes of the terminals on `input_fd` and `output_fd`, of
     // those that are terminals. `display` shows the screen on `output_fd`;
     // null when nothing is drawn.
     TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display);
     // Gives the terminal back for good.
-    ~TerminalOwner();
+    ~TerminalOwner() override;
     TerminalOwner(const TerminalOwner&) = delete;
     TerminalOwner& operator=(const TerminalOwner&) = delete;
 
@@ -37,8 +38,9 @@ class TerminalOwner {
     // Raw mode for the keys; no echo at a terminal that only shows the output.
     void take();
     // The modes as found while a child runs; the picture stays the program's.
-    void lend_to_child();
-    void take_back_from_child();
+    void lend_to_child() override;
+    void take_back_from_child() override;
+    bool shows_child_newline_as_crlf() const override;
     // Before the program stops: the display released, the modes as found.
     // A termination that comes meanwhile is thrown.
     void give_back_for_stop();

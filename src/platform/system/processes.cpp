@@ -1,6 +1,4 @@
-#include "platform/processes/posix_process_runner.hpp"
-
-#include "platform/processes/builtin_interpreter.hpp"
+#include "platform/system/processes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,8 @@ extern char** environ;
 namespace mirl::platform {
 
 namespace {
+
+// The child process.
 
 // While a child runs, the keyboard's signals are the child's business, as
 // system() has it: Ctrl-C and Ctrl-\ do not reach the program, and Ctrl-Z
@@ -218,7 +219,7 @@ bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& 
 // again afterwards.
 class TerminalLoan {
   public:
-    explicit TerminalLoan(TerminalOwner& terminal) : terminal_(terminal) {
+    explicit TerminalLoan(ChildTerminal& terminal) : terminal_(terminal) {
         terminal_.lend_to_child();
     }
     ~TerminalLoan() { terminal_.take_back_from_child(); }
@@ -226,7 +227,7 @@ class TerminalLoan {
     TerminalLoan& operator=(const TerminalLoan&) = delete;
 
   private:
-    TerminalOwner& terminal_;
+    ChildTerminal& terminal_;
 };
 
 // Closes the reading end of the pipe and waits for the child if it has not
@@ -265,13 +266,9 @@ std::vector<char*> argument_vector(const std::string& path,
 
 class PosixProcessRunner : public ProcessRunner {
   public:
-    PosixProcessRunner(TerminalOwner& terminal, SignalWatch& signals)
-        : terminal_(terminal), signals_(signals) {
-        const TerminalModes& modes = terminal.modes();
-        const tcflag_t output_modes = modes.saved().c_oflag;
-        newline_as_crlf_ =
-            !modes.is_terminal() || ((output_modes & OPOST) != 0 && (output_modes & ONLCR) != 0);
-    }
+    PosixProcessRunner(ChildTerminal& terminal, SignalWatch& signals)
+        : terminal_(terminal), signals_(signals),
+          newline_as_crlf_(terminal.shows_child_newline_as_crlf()) {}
 
     SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
                     const OutputSink& output) override {
@@ -317,16 +314,152 @@ class PosixProcessRunner : public ProcessRunner {
     int start_error() const override { return start_error_; }
 
   private:
-    TerminalOwner& terminal_;
+    ChildTerminal& terminal_;
     SignalWatch& signals_;
-    bool newline_as_crlf_ = true;
+    bool newline_as_crlf_;
     int start_error_ = 0;
 };
 
+// The built-in interpreter.
+
+constexpr std::string_view bad_command = "Bad command or file name\r\n";
+constexpr std::string_view file_not_found = "File not found\r\n";
+constexpr std::string_view access_denied = "Access denied\r\n";
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The words of a command line, blanks and tabs between them; ">" is a word
+// of its own also when written against its neighbours.
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '>') {
+            words.push_back(line.substr(i, 1));
+            ++i;
+        } else {
+            const std::size_t end = line.find_first_of(" \t>", i);
+            words.push_back(line.substr(i, end - i));
+            i = end == std::string_view::npos ? line.size() : end;
+        }
+    }
+    return words;
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view file;
+    bool to_nul = false;
+};
+
+// "NAME file" with an optional "> NUL" at the end; nullopt for anything else.
+std::optional<Command> parse(std::string_view line) {
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.size() == 2 && words[1] != ">") {
+        return Command{words[0], words[1], false};
+    }
+    if (words.size() == 4 && words[1] != ">" && words[2] == ">" && same_letters(words[3], "NUL")) {
+        return Command{words[0], words[1], true};
+    }
+    return std::nullopt;
+}
+
+std::string_view open_failure(int error) {
+    return error == EACCES || error == EPERM || error == EISDIR ? access_denied : file_not_found;
+}
+
+// Only a regular file is shown, so that TYPE never waits: a FIFO, a device or
+// a socket is not found, as on a disk that holds files alone. The open does
+// not wait for a FIFO's writer either.
+void type_file(const std::string& name, const OutputSink& output) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        output(open_failure(errno));
+        return;
+    }
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !(S_ISREG(file.st_mode) || S_ISDIR(file.st_mode))) {
+        ::close(fd);
+        output(file_not_found);
+        return;
+    }
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EISDIR) {
+            output(access_denied);
+        }
+        if (n <= 0) {
+            break;
+        }
+        output(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+}
+
+void delete_file(const std::string& name, const OutputSink& output) {
+    if (::unlink(name.c_str()) != 0) {
+        output(open_failure(errno));
+    }
+}
+
+struct CommandEntry {
+    std::string_view name;
+    void (*run)(const std::string&, const OutputSink&);
+};
+
+constexpr std::array<CommandEntry, 2> commands{{
+    {"TYPE", type_file},
+    {"DEL", delete_file},
+}};
+
+void run_line(std::string_view line, const OutputSink& output) {
+    const std::optional<Command> command = parse(line);
+    const OutputSink discard = [](std::string_view) {};
+    const OutputSink& target = command && command->to_nul ? discard : output;
+    if (command) {
+        for (const CommandEntry& entry : commands) {
+            if (same_letters(command->name, entry.name)) {
+                entry.run(std::string(command->file), target);
+                return;
+            }
+        }
+    }
+    target(bad_command);
+}
+
 } // namespace
 
-std::unique_ptr<ProcessRunner> make_process_runner(TerminalOwner& terminal, SignalWatch& signals) {
+std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals) {
     return std::make_unique<PosixProcessRunner>(terminal, signals);
+}
+
+void run_builtin_interpreter(const std::vector<std::string>& arguments, const OutputSink& output) {
+    // Without "/C" and one command line there is nothing to carry out: this
+    // interpreter has no prompt to wait at, and ends at once.
+    if (arguments.size() != 2 || !same_letters(arguments[0], "/C")) {
+        return;
+    }
+    run_line(arguments[1], output);
 }
 
 } // namespace mirl::platform
