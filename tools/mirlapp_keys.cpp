@@ -11,14 +11,13 @@
 // arguments but --help and --version, as mirlapp.
 #include "platform/keys/key_presses.hpp"
 #include "platform/keys/stream_key_source.hpp"
-#include "platform/processes/command_line.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,11 +41,11 @@ constexpr std::string_view help_text =
     "Exit status: 0 when it ended, 1 when its output could not be written, 2 for\n"
     "a bad argument. See mirlapp-keys(1).\n";
 
-std::string describe_options(const KeyDecoder::Options& options) {
-    const char* term = std::getenv("TERM");
+std::string describe_options(const KeyDecoder::Options& options, const Environment& environment) {
     char text[160];
     std::snprintf(text, sizeof text, "TERM %s; Backspace sends %02x; characters read as %s",
-                  term ? term : "(unset)", static_cast<unsigned>(options.erase_byte),
+                  environment.term.value_or("(unset)").c_str(),
+                  static_cast<unsigned>(options.erase_byte),
                   options.encoding == InputEncoding::utf8 ? "UTF-8" : "code page 437");
     return text;
 }
@@ -87,8 +86,8 @@ class QuitKeys {
     int ctrl_c_in_a_row_ = 0;
 };
 
-int report_terminal_keys(TerminalOwner& terminal) {
-    const KeyDecoder::Options options = terminal_key_options(terminal.modes());
+int report_terminal_keys(TerminalOwner& terminal, const Environment& environment) {
+    const KeyDecoder::Options options = terminal_key_options(terminal.modes(), environment);
     PosixSignalWatch watch(terminal.crash_restore(),
                            {
                                .resized = {},
@@ -101,7 +100,7 @@ int report_terminal_keys(TerminalOwner& terminal) {
     };
     say("mirlapp-keys: press keys to see what they send and the key mirlapp reads.");
     say("q, or Ctrl-C twice, quits.");
-    say(describe_options(options) + ".");
+    say(describe_options(options, environment) + ".");
 
     StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch, &terminal);
     QuitKeys quit;
@@ -124,12 +123,13 @@ int main(int argc, char** argv) {
     if (command_line.action != CommandLineAction::run) {
         return answer_command_line(command_line);
     }
+    const Environment environment = read_environment();
     TerminalOwner terminal(STDIN_FILENO, STDOUT_FILENO, nullptr);
     if (!terminal.modes().is_terminal()) {
-        return report_piped_input(terminal_key_options(terminal.modes()));
+        return report_piped_input(terminal_key_options(terminal.modes(), environment));
     }
     try {
-        return report_terminal_keys(terminal);
+        return report_terminal_keys(terminal, environment);
     } catch (const TerminationSignal& termination) {
         terminal.give_back_at_once(std::chrono::milliseconds{200});
         die_of(termination.signal);

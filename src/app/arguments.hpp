@@ -2,7 +2,7 @@
 // every program answers, --help and --version.
 #pragma once
 
-#include "platform/processes/command_line.hpp"
+#include "platform/system/environment.hpp"
 
 #include <span>
 

@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "console/endings.hpp"
 #include "platform/keys/stream_key_source.hpp"
-#include "platform/processes/memory_reserve.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/system/processes.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
@@ -41,14 +41,13 @@ constexpr std::size_t report_reserve = 64 * 1024;
 class Program {
   public:
     explicit Program(platform::MemoryReserve& reserve)
-        : reserve_(reserve),
-          terminal_(STDIN_FILENO, STDOUT_FILENO, platform::make_display(STDOUT_FILENO)),
+        : reserve_(reserve), environment_(platform::read_environment()),
+          terminal_(STDIN_FILENO, STDOUT_FILENO,
+                    platform::make_display(STDOUT_FILENO, environment_)),
           watch_(terminal_.crash_restore(), hooks()),
-          keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_)),
-          processes_(platform::make_process_runner(terminal_, watch_)), console_{
-                                                                            TextScreen{},
-                                                                            terminal_.display(),
-                                                                            *keys_, *processes_} {
+          keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_, environment_)),
+          processes_(platform::make_process_runner(terminal_, watch_, environment_)),
+          console_{TextScreen{}, terminal_.display(), *keys_, *processes_} {
         console_.open_files = &app_file_;
         // At a terminal the break and the errors wait for a key; a standard
         // error in the picture holds the causes until the terminal is back.
@@ -127,6 +126,7 @@ class Program {
     static constexpr std::chrono::milliseconds last_output_limit{200};
 
     platform::MemoryReserve& reserve_;
+    const platform::Environment environment_;
     platform::TerminalOwner terminal_;
     AppFile app_file_;
     platform::PosixSignalWatch watch_;

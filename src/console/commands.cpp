@@ -5,26 +5,13 @@
 #include <cstring>
 #include <vector>
 
-extern char** environ;
-
 namespace mirl {
 
 namespace {
 
 constexpr std::size_t longest_command_line = 124;
-constexpr std::string_view comspec_prefix = "COMSPEC=";
 
 } // namespace
-
-std::optional<std::string> find_comspec(const char* const* environment) {
-    for (; *environment != nullptr; ++environment) {
-        const std::string_view entry = *environment;
-        if (entry.starts_with(comspec_prefix)) {
-            return std::string(entry.substr(comspec_prefix.size()));
-        }
-    }
-    return std::nullopt;
-}
 
 [[gnu::noinline]] void run_command(Console& console, std::string_view command_line) {
     const CallSite call = call_site(__builtin_return_address(0));
@@ -37,7 +24,7 @@ std::optional<std::string> find_comspec(const char* const* environment) {
     if (!command_line.empty()) {
         arguments = {"/C", std::string(command_line)};
     }
-    const std::optional<std::string> interpreter = find_comspec(environ);
+    const std::optional<std::string> interpreter = console.processes.named_interpreter();
 
     TextScreen& screen = console.screen;
     screen.cursor_visible = true;

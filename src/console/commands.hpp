@@ -14,9 +14,4 @@ namespace mirl {
 // Run-time error 5 or 7 when it cannot be run.
 void run_command(Console& console, std::string_view command_line);
 
-// The interpreter that `environment` (a null-terminated list of NAME=value
-// entries) names: the value of its first entry that begins with exactly
-// "COMSPEC=", unchanged.
-std::optional<std::string> find_comspec(const char* const* environment);
-
 } // namespace mirl

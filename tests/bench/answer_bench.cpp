@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <deque>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ class MeasuredTerminal : public platform::Display {
 
 class NoProcesses : public platform::ProcessRunner {
   public:
+    std::optional<std::string> named_interpreter() const override { return std::nullopt; }
     platform::SpawnResult run(const std::string&, const std::vector<std::string>&,
                               const platform::OutputSink&) override {
         return platform::SpawnResult::failed;

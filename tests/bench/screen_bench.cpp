@@ -13,9 +13,9 @@
 // first pen free, blanks asking for none), the cheapest of CR, LF, BS, RI,
 // CUF, CUP (or autowrap) between runs of drawn cells, a line feed for a
 // scroll, and the cursor's visibility and shape where they change.
-#include "platform/terminal/colour_mode.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "scripted_interview.hpp"
 
 #include <algorithm>

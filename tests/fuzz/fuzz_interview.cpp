@@ -20,8 +20,8 @@
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/stream_key_source.hpp"
 #include "platform/terminal/cp437.hpp"
-#include "platform/terminal/glyph_mode.hpp"
 #include "platform/terminal/terminal_painter.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "virtual_terminal.hpp"
 
 #include <array>
@@ -322,8 +322,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scratch_directory = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     callers_directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     require(scratch_directory >= 0 && callers_directory >= 0, "no scratch directory");
-    // The built-in interpreter, whatever the environment names.
-    ::unsetenv("COMSPEC");
     return 0;
 }
 

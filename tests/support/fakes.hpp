@@ -137,6 +137,7 @@ class RecordingDisplay : public platform::Display {
 // environment names no interpreter, whatever path it is given.
 class InProcessInterpreter : public platform::ProcessRunner {
   public:
+    std::optional<std::string> named_interpreter() const override { return std::nullopt; }
     platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
                               const platform::OutputSink& output) override {
         return run_default(arguments, output);
@@ -157,11 +158,14 @@ class FakeProcesses : public platform::ProcessRunner {
         std::vector<std::string> arguments;
     };
     std::vector<Call> calls;
+    // The interpreter the environment names; none: the built-in one runs.
+    std::optional<std::string> interpreter;
     std::string output;
     platform::SpawnResult result = platform::SpawnResult::started;
     // Called as the child starts, to look at the console while it runs.
     std::function<void()> on_run;
 
+    std::optional<std::string> named_interpreter() const override { return interpreter; }
     platform::SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
                               const platform::OutputSink& sink) override {
         calls.push_back({path, arguments});

@@ -1,12 +1,11 @@
 #include "platform/keys/stream_key_source.hpp"
 
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <poll.h>
 #include <span>
 #include <unistd.h>
@@ -233,21 +232,23 @@ void StreamKeySource::end_escape_wait_if_due() {
     queue(decoder_->elapse(quiet));
 }
 
-KeyDecoder::Options terminal_key_options(const TerminalModes& modes) {
-    const char* term = std::getenv("TERM");
+KeyDecoder::Options terminal_key_options(const TerminalModes& modes,
+                                         const Environment& environment) {
     return {
         .erase_byte = modes.erase_byte(),
-        .encoding = has_pc_font(term ? term : "") ? InputEncoding::cp437 : InputEncoding::utf8,
+        .encoding =
+            has_pc_font(environment.term.value_or("")) ? InputEncoding::cp437 : InputEncoding::utf8,
     };
 }
 
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals) {
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals,
+                                           const Environment& environment) {
     terminal.take();
     if (!terminal.modes().is_terminal() || isatty(fd) != 1) {
         return std::make_unique<StreamKeySource>(fd, signals);
     }
-    return std::make_unique<StreamKeySource>(fd, KeyDecoder(terminal_key_options(terminal.modes())),
-                                             signals, &terminal);
+    return std::make_unique<StreamKeySource>(
+        fd, KeyDecoder(terminal_key_options(terminal.modes(), environment)), signals, &terminal);
 }
 
 } // namespace mirl::platform

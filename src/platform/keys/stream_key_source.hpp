@@ -7,6 +7,7 @@
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/key_presses.hpp"
 #include "platform/keys/key_source.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_owner.hpp"
 
@@ -80,7 +81,8 @@ class StreamKeySource final : public KeySource {
 
 // How the keys of the terminal of `modes` are decoded: its erase character is
 // Backspace, and a terminal with the PC's font (by TERM) sends code page 437.
-KeyDecoder::Options terminal_key_options(const TerminalModes& modes);
+KeyDecoder::Options terminal_key_options(const TerminalModes& modes,
+                                         const Environment& environment);
 
 // The key that byte `b` of a pipe or a file stands for, `previous` being the
 // byte before it (0 at the start). A line feed is Enter, this system's line
@@ -91,6 +93,7 @@ std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous);
 // byte rules; either way `terminal` is taken over (TerminalOwner::take).
 // While it waits it also watches `signals` (may be null) and queues a
 // Ctrl-Break for every SIGINT.
-std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals);
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals,
+                                           const Environment& environment);
 
 } // namespace mirl::platform

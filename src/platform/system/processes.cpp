@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -266,9 +267,12 @@ std::vector<char*> argument_vector(const std::string& path,
 
 class PosixProcessRunner : public ProcessRunner {
   public:
-    PosixProcessRunner(ChildTerminal& terminal, SignalWatch& signals)
-        : terminal_(terminal), signals_(signals),
+    PosixProcessRunner(ChildTerminal& terminal, SignalWatch& signals,
+                       std::optional<std::string> interpreter)
+        : terminal_(terminal), signals_(signals), interpreter_(std::move(interpreter)),
           newline_as_crlf_(terminal.shows_child_newline_as_crlf()) {}
+
+    std::optional<std::string> named_interpreter() const override { return interpreter_; }
 
     SpawnResult run(const std::string& path, const std::vector<std::string>& arguments,
                     const OutputSink& output) override {
@@ -316,6 +320,7 @@ class PosixProcessRunner : public ProcessRunner {
   private:
     ChildTerminal& terminal_;
     SignalWatch& signals_;
+    std::optional<std::string> interpreter_;
     bool newline_as_crlf_;
     int start_error_ = 0;
 };
@@ -449,8 +454,9 @@ void run_line(std::string_view line, const OutputSink& output) {
 
 } // namespace
 
-std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals) {
-    return std::make_unique<PosixProcessRunner>(terminal, signals);
+std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals,
+                                                   const Environment& environment) {
+    return std::make_unique<PosixProcessRunner>(terminal, signals, environment.comspec);
 }
 
 void run_builtin_interpreter(const std::vector<std::string>& arguments, const OutputSink& output) {

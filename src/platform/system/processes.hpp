@@ -3,10 +3,12 @@
 // carries for an environment that names none, run in this process.
 #pragma once
 
+#include "platform/system/environment.hpp"
 #include "platform/system/signals.hpp"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,10 @@ using OutputSink = std::function<void(std::string_view)>;
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
+
+    // The interpreter the environment names (COMSPEC), which `run` starts;
+    // nullopt when it names none, and `run_default` runs the built-in one.
+    virtual std::optional<std::string> named_interpreter() const = 0;
 
     // Starts `path` with `arguments` (argv[1..]), the program's environment
     // and current directory, standard input the terminal in the user's own
@@ -51,10 +57,11 @@ class ChildTerminal {
     virtual bool shows_child_newline_as_crlf() const = 0;
 };
 
-// Children are lent `terminal` meanwhile. The wait for a child handles
-// `signals` and ends when the child ends; a termination that comes meanwhile
-// is sent on to the child.
-std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals);
+// The interpreter that `environment` names. Children are lent `terminal`
+// meanwhile. The wait for a child handles `signals` and ends when the child
+// ends; a termination that comes meanwhile is sent on to the child.
+std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals,
+                                                   const Environment& environment);
 
 // The built-in interpreter. Carries out `arguments`, "/C" and one command
 // line (anything else does nothing): "TYPE name" writes the file's bytes

@@ -1,20 +1,21 @@
 #include "platform/terminal/display.hpp"
 
 #include "platform/terminal/terminal_display.hpp"
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/transcript_display.hpp"
 
 #include <unistd.h>
 
 namespace mirl::platform {
 
-std::unique_ptr<Display> make_display(int fd) {
-    const TerminalEnvironment environment = read_terminal_environment();
+std::unique_ptr<Display> make_display(int fd, const Environment& environment) {
     if (::isatty(fd) == 1 && can_draw(environment)) {
-        const TerminalDescription description =
-            environment.description.value_or(TerminalDescription{});
+        const std::optional<TerminalDescription> known =
+            read_terminal_description(*environment.term);
+        const TerminalDescription description = known.value_or(TerminalDescription{});
         return std::make_unique<TerminalDisplay>(
-            fd, choose_profile(environment), TerminalSize{description.columns, description.lines});
+            fd, choose_profile(environment, known),
+            TerminalSize{description.columns, description.lines});
     }
     // A dumb terminal, or output to a pipe or a file while the keys come from
     // the keyboard: someone reads the record as they type.

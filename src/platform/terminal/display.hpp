@@ -2,6 +2,7 @@
 // terminal, a plain-text transcript, or a test's fake.
 #pragma once
 
+#include "platform/system/environment.hpp"
 #include "platform/terminal/screen_record.hpp"
 #include "platform/terminal/video_frame.hpp"
 
@@ -55,7 +56,7 @@ class Display : public ScreenRecord {
 
 // A terminal display when `fd` is a terminal with a usable TERM, else the
 // plain-text transcript, written live when `fd` is a terminal or the keys
-// come from one. Reads TERM, COLORTERM, NO_COLOR and the locale.
-std::unique_ptr<Display> make_display(int fd);
+// come from one. Draws as `environment` and TERM's description say.
+std::unique_ptr<Display> make_display(int fd, const Environment& environment);
 
 } // namespace mirl::platform

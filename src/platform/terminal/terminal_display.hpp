@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/terminal/display.hpp"
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_state.hpp"
 
 #include <string>

@@ -25,7 +25,7 @@
 // not shown.
 #pragma once
 
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_state.hpp"
 #include "platform/terminal/video_frame.hpp"
 

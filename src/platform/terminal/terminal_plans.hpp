@@ -17,7 +17,7 @@
 // the lengths of the sequences (terminal_sequences.hpp).
 #pragma once
 
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_state.hpp"
 #include "platform/terminal/video_frame.hpp"
 

@@ -1,7 +1,7 @@
 // Every byte sequence the program sends to a terminal, and what it does. The
 // painter (terminal_painter.cpp) and the display (terminal_display.cpp) send
 // nothing that is not in this table; only the parameters of SGR's colours
-// are put together elsewhere, from the attribute byte (colour_mode.cpp).
+// are put together elsewhere, from the attribute byte (terminal_profile.cpp).
 //
 //   BEL                       the bell
 //   CR                        cursor to column 1
@@ -54,7 +54,7 @@
 // bytes, so the lengths of the sequences are here too.
 #pragma once
 
-#include "platform/terminal/cursor_shapes.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 
 #include <array>
 #include <string>

@@ -11,7 +11,7 @@
 // erased by their background alone.
 #pragma once
 
-#include "platform/terminal/colour_mode.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/video_frame.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/terminal/text_transcript.hpp"
 
 #include "platform/terminal/cp437.hpp"
-#include "platform/terminal/glyph_mode.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 
 #include <algorithm>
 

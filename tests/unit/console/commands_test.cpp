@@ -2,7 +2,6 @@
 #include "console/run_time_error.hpp"
 #include "fakes.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -15,31 +14,6 @@ using platform::SpawnResult;
 using test::FakeProcesses;
 using test::TestConsole;
 
-// Sets or removes one environment variable for the life of a test.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ~ScopedVariable() { set(old_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 std::optional<int> error_of(TestConsole& t, std::string_view line) {
     try {
         run_command(t.console, line);
@@ -49,28 +23,7 @@ std::optional<int> error_of(TestConsole& t, std::string_view line) {
     return std::nullopt;
 }
 
-TEST(FindComspec, TakesTheFirstExactUpperCaseEntryVerbatim) {
-    struct Case {
-        std::vector<const char*> environment;
-        std::optional<std::string> interpreter;
-    };
-    const Case cases[] = {
-        {{"PATH=/bin", "COMSPEC=/opt/my shell/cmd=x "}, "/opt/my shell/cmd=x "},
-        {{"COMSPEC=/first", "COMSPEC=/second"}, "/first"},
-        {{"COMSPEC="}, ""},
-        {{"comspec=/lower"}, std::nullopt},
-        {{"ComSpec=/mixed", "XCOMSPEC=/x", "COMSPEC2=/y", "COMSPEC"}, std::nullopt},
-        {{}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        std::vector<const char*> environment = c.environment;
-        environment.push_back(nullptr);
-        EXPECT_EQ(find_comspec(environment.data()), c.interpreter);
-    }
-}
-
 TEST(RunCommand, RunsUpTo124CharactersAndRefuses125BeforeAnything) {
-    const ScopedVariable comspec("COMSPEC", std::nullopt);
     TestConsole t;
     const std::string longest = "TYPE " + std::string(119, 'A');
     ASSERT_EQ(longest.size(), 124U);
@@ -86,28 +39,25 @@ TEST(RunCommand, RunsUpTo124CharactersAndRefuses125BeforeAnything) {
     EXPECT_EQ(refused.console.screen.cells, before.cells);
 }
 
-TEST(RunCommand, ChoosesTheInterpreterByTheExactName) {
+TEST(RunCommand, RunsTheNamedInterpreterOrTheBuiltInOne) {
     struct Case {
-        std::optional<std::string> upper;
-        std::optional<std::string> lower;
+        std::optional<std::string> named;
         std::string path;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, std::string(FakeProcesses::default_interpreter)},
-        {std::nullopt, "/bin/lower", std::string(FakeProcesses::default_interpreter)},
-        {"/opt/board tools/command.sh", std::nullopt, "/opt/board tools/command.sh"},
+        {std::nullopt, std::string(FakeProcesses::default_interpreter)},
+        {"/opt/board tools/command.sh", "/opt/board tools/command.sh"},
     };
     for (const Case& c : cases) {
-        const ScopedVariable upper("COMSPEC", c.upper);
-        const ScopedVariable lower("comspec", c.lower);
         TestConsole t;
+        t.processes.interpreter = c.named;
         run_command(t.console, "DEL MIRL_APP.TXT > NUL");
         ASSERT_EQ(t.processes.calls.size(), 1U);
         EXPECT_EQ(t.processes.calls[0].path, c.path);
         EXPECT_EQ(t.processes.calls[0].arguments,
                   (std::vector<std::string>{"/C", "DEL MIRL_APP.TXT > NUL"}));
         // Only a child of its own may have drawn on the terminal.
-        EXPECT_EQ(t.display.repaints, c.upper ? 1 : 0);
+        EXPECT_EQ(t.display.repaints, c.named ? 1 : 0);
     }
 }
 
@@ -169,8 +119,8 @@ TEST(RunCommand, AnInterpreterThatCannotStartIsAnErrorAfterTheConsoleIsBack) {
         {SpawnResult::failed, 5},
     };
     for (const auto& [result, error] : cases) {
-        const ScopedVariable comspec("COMSPEC", "/nowhere/interpreter");
         TestConsole t;
+        t.processes.interpreter = "/nowhere/interpreter";
         t.processes.result = result;
         EXPECT_EQ(error_of(t, "TYPE MIRL_APP.TXT"), error);
         EXPECT_FALSE(t.screen().cursor_visible);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,7 +72,7 @@ const std::string plain_application_file = file_lines({
 });
 
 // Runs the driver in a directory of its own, with an interpreter named in
-// COMSPEC so that every command line goes to the recording fake.
+// the environment so that every command line goes to the recording fake.
 class Driver : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,19 +80,11 @@ class Driver : public ::testing::Test {
         directory_ = fs::temp_directory_path() / ("mirl-driver-" + std::to_string(getpid()));
         fs::create_directories(directory_);
         fs::current_path(directory_);
-        if (const char* old = std::getenv("COMSPEC")) {
-            old_comspec_ = old;
-        }
-        setenv("COMSPEC", interpreter, 1);
+        tc.processes.interpreter = interpreter;
     }
     void TearDown() override {
         fs::current_path(home_);
         fs::remove_all(directory_);
-        if (old_comspec_) {
-            setenv("COMSPEC", old_comspec_->c_str(), 1);
-        } else {
-            unsetenv("COMSPEC");
-        }
     }
 
     // The ending the interview came to; a run-time error fails the test.
@@ -126,7 +117,6 @@ class Driver : public ::testing::Test {
   private:
     fs::path home_;
     fs::path directory_;
-    std::optional<std::string> old_comspec_;
 };
 
 TEST_F(Driver, ConfirmedApplicationEndsOnTheClosingScreen) {

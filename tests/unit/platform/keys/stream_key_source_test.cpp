@@ -274,7 +274,7 @@ class TerminalKeySource : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         terminal_.emplace(slave_, -1, nullptr);
-        keys_ = make_key_source(slave_, *terminal_, nullptr);
+        keys_ = make_key_source(slave_, *terminal_, nullptr, Environment{});
     }
     void TearDown() override {
         keys_.reset();

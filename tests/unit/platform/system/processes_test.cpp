@@ -46,7 +46,7 @@ struct RunOutcome {
 RunOutcome run(const std::string& path, const std::vector<std::string>& arguments) {
     TerminalOwner terminal(-1, -1, nullptr);
     PosixSignalWatch watch(CrashRestore{}, {});
-    const auto runner = make_process_runner(terminal, watch);
+    const auto runner = make_process_runner(terminal, watch, Environment{});
     RunOutcome outcome{};
     outcome.result =
         runner->run(path, arguments, [&](std::string_view bytes) { outcome.output += bytes; });
@@ -142,7 +142,7 @@ TEST(ProcessRunner, ATerminationEndsTheWaitAndIsPassedToTheInterpreter) {
         ::close(report[0]);
         TerminalOwner terminal(-1, -1, nullptr);
         PosixSignalWatch watch(CrashRestore{}, {});
-        const auto runner = make_process_runner(terminal, watch);
+        const auto runner = make_process_runner(terminal, watch, Environment{});
         const auto output = [&](std::string_view bytes) {
             if (bytes.find("started") != std::string_view::npos) {
                 ::kill(::getpid(), SIGTERM);
@@ -175,7 +175,7 @@ TEST(ProcessRunner, ATerminationEndsTheWaitAndIsPassedToTheInterpreter) {
 TEST(ProcessRunner, TheDefaultInterpreterIsTheBuiltInOne) {
     TerminalOwner terminal(-1, -1, nullptr);
     PosixSignalWatch watch(CrashRestore{}, {});
-    const auto runner = make_process_runner(terminal, watch);
+    const auto runner = make_process_runner(terminal, watch, Environment{});
     std::string output;
     EXPECT_EQ(runner->run_default({"/C", "DIR"}, [&](std::string_view bytes) { output += bytes; }),
               SpawnResult::started);

@@ -1,5 +1,4 @@
-#include "platform/terminal/terminal_description.hpp"
-#include "platform/terminal/terminal_environment.hpp"
+#include "platform/terminal/terminal_profile.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -7,6 +6,27 @@
 
 namespace mirl::platform {
 namespace {
+
+// The system's own database, for the names the program meets most.
+TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
+    const auto xterm = read_terminal_description("xterm-256color");
+    ASSERT_TRUE(xterm);
+    EXPECT_EQ(xterm->colours, 256);
+    EXPECT_TRUE(xterm->background_colour_erase);
+    EXPECT_TRUE(xterm->cursor_shapes);
+    const auto screen = read_terminal_description("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->colours, 8);
+    EXPECT_FALSE(screen->background_colour_erase);
+    EXPECT_FALSE(screen->direct_colour);
+    EXPECT_FALSE(screen->cursor_shapes);
+    const auto vt100 = read_terminal_description("vt100");
+    ASSERT_TRUE(vt100);
+    EXPECT_EQ(vt100->colours, 0);
+    EXPECT_FALSE(vt100->cursor_shapes);
+    EXPECT_FALSE(read_terminal_description("no-such-terminal-anywhere"));
+    EXPECT_FALSE(read_terminal_description(""));
+}
 
 // What the terminal database says of the names the cases use.
 constexpr TerminalDescription eight_colours{8, false, true, false, 80, 24};
@@ -16,10 +36,16 @@ constexpr TerminalDescription colours_256_no_bce{256, false, false, false, 80, 2
 constexpr TerminalDescription direct{256, true, true, true, 80, 24};
 constexpr TerminalDescription no_colours{0, false, false, false, 80, 24};
 
-TerminalEnvironment env(const char* term, const char* colorterm, const char* no_color, bool utf8,
-                        std::optional<TerminalDescription> description = std::nullopt,
-                        const char* tmux = nullptr, const char* xterm_version = nullptr) {
-    TerminalEnvironment e;
+// The environment a case starts in, and TERM's description.
+struct Terminal {
+    Environment environment;
+    std::optional<TerminalDescription> description;
+};
+
+Terminal env(const char* term, const char* colorterm, const char* no_color, bool utf8,
+             std::optional<TerminalDescription> description = std::nullopt,
+             const char* tmux = nullptr, const char* xterm_version = nullptr) {
+    Environment e;
     if (term != nullptr) {
         e.term = term;
     }
@@ -36,13 +62,12 @@ TerminalEnvironment env(const char* term, const char* colorterm, const char* no_
         e.xterm_version = xterm_version;
     }
     e.utf8_locale = utf8;
-    e.description = description;
-    return e;
+    return {e, description};
 }
 
-TEST(TerminalEnvironment, ProfileFollowsTermColortermNoColorAndLocale) {
+TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
     struct Case {
-        TerminalEnvironment environment;
+        Terminal terminal;
         TerminalProfile profile;
     };
     constexpr CursorShapes decscusr = CursorShapes::decscusr;
@@ -116,26 +141,91 @@ TEST(TerminalEnvironment, ProfileFollowsTermColortermNoColorAndLocale) {
          {ColourMode::ansi16, GlyphMode::utf8, decscusr, true}},
     };
     for (const Case& c : cases) {
-        const TerminalProfile got = choose_profile(c.environment);
-        const std::string name = *c.environment.term + ' ' + c.environment.colorterm.value_or("-");
+        const Environment& environment = c.terminal.environment;
+        const TerminalProfile got = choose_profile(environment, c.terminal.description);
+        const std::string name = *environment.term + ' ' + environment.colorterm.value_or("-");
         EXPECT_EQ(got.colours, c.profile.colours) << name;
         EXPECT_EQ(got.glyphs, c.profile.glyphs) << name;
         EXPECT_EQ(got.cursor_shapes, c.profile.cursor_shapes) << name;
         EXPECT_EQ(got.background_colour_erase, c.profile.background_colour_erase) << name;
     }
-    EXPECT_FALSE(can_draw(env(nullptr, nullptr, nullptr, true)));
-    EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true)));
-    EXPECT_FALSE(can_draw(env("dumb", nullptr, nullptr, true)));
-    EXPECT_TRUE(can_draw(env("vt100", nullptr, nullptr, true)));
+    EXPECT_FALSE(can_draw(env(nullptr, nullptr, nullptr, true).environment));
+    EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true).environment));
+    EXPECT_FALSE(can_draw(env("dumb", nullptr, nullptr, true).environment));
+    EXPECT_TRUE(can_draw(env("vt100", nullptr, nullptr, true).environment));
 }
 
-TEST(TerminalEnvironment, Utf8CodesetNames) {
-    EXPECT_TRUE(is_utf8_codeset("UTF-8"));
-    EXPECT_TRUE(is_utf8_codeset("utf8"));
-    EXPECT_TRUE(is_utf8_codeset("Utf-8"));
-    EXPECT_FALSE(is_utf8_codeset("ANSI_X3.4-1968"));
-    EXPECT_FALSE(is_utf8_codeset("ISO-8859-1"));
-    EXPECT_FALSE(is_utf8_codeset(""));
+TEST(ColourMode, PenChangesSendOnlyWhatChanges) {
+    struct Case {
+        ColourMode mode;
+        int from;
+        int to;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        // PC blue is ANSI 4, PC yellow (bright brown) ANSI bright 3.
+        {ColourMode::ansi16, unknown_pen, 0x1E, "\x1b[0;93;44m"},
+        {ColourMode::ansi16, 0x1E, 0x1F, "\x1b[97m"},
+        {ColourMode::ansi16, 0x1F, 0x07, "\x1b[37;40m"},
+        {ColourMode::ansi16, 0x07, 0x04, "\x1b[31m"},
+        {ColourMode::ansi16, 0x07, 0x06, "\x1b[33m"},
+        {ColourMode::ansi16, 0x07, 0x03, "\x1b[36m"},
+        // After SGR 0 the defaults need no second reset.
+        {ColourMode::ansi16, default_pen, 0x07, "\x1b[37;40m"},
+        {ColourMode::ansi16, 0x07, default_pen, "\x1b[0m"},
+        {ColourMode::ansi16, 0x07, 0x07, ""},
+        {ColourMode::bold_bright, unknown_pen, 0x1E, "\x1b[0;1;33;44m"},
+        {ColourMode::bold_bright, 0x1E, 0x1F, "\x1b[37m"},
+        {ColourMode::bold_bright, 0x07, 0x0F, "\x1b[1m"},
+        // Bold only goes with SGR 0.
+        {ColourMode::bold_bright, 0x0F, 0x07, "\x1b[0;37;40m"},
+        {ColourMode::bold_bright, 0x1F, 0x06, "\x1b[0;33;40m"},
+        {ColourMode::truecolor, unknown_pen, 0x1E, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+        {ColourMode::truecolor, 0x07, 0x06, "\x1b[38;2;170;85;0m"},
+        {ColourMode::truecolor, 0x07, 0x17, "\x1b[48;2;0;0;170m"},
+        // Brown is 130 (#AF5F00) and blue 19 of the fixed part of the palette.
+        {ColourMode::palette256, unknown_pen, 0x16, "\x1b[0;38;5;130;48;5;19m"},
+        {ColourMode::palette256, 0x07, 0x0F, "\x1b[38;5;231m"},
+        {ColourMode::palette256, 0x17, 0x07, "\x1b[48;5;16m"},
+        {ColourMode::none, unknown_pen, default_pen, "\x1b[0m"},
+        {ColourMode::none, default_pen, default_pen, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        append_pen_change(out, c.mode, c.from, c.to);
+        EXPECT_EQ(out, c.bytes) << static_cast<int>(c.mode) << ": " << c.from << " -> " << c.to;
+    }
+}
+
+TEST(ColourMode, BlinkIsNotShownAndNoColourModeHasOnePen) {
+    EXPECT_EQ(pen_for(ColourMode::ansi16, 0x9E), pen_for(ColourMode::ansi16, 0x1E));
+    EXPECT_EQ(pen_for(ColourMode::none, 0x1E), default_pen);
+    EXPECT_EQ(pen_for(ColourMode::none, 0x07), default_pen);
+}
+
+TEST(GlyphMode, EveryModeHasASafeFormForEachByte) {
+    struct Case {
+        GlyphMode mode;
+        std::uint8_t c;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {GlyphMode::utf8, 'A', "A"},       {GlyphMode::utf8, 0x00, " "},
+        {GlyphMode::utf8, 0x01, "\u263A"}, {GlyphMode::utf8, 0x0D, "\u266A"},
+        {GlyphMode::utf8, 0x1B, "\u2190"}, {GlyphMode::utf8, 0x7F, "\u2302"},
+        {GlyphMode::utf8, 0xDB, "\u2588"}, {GlyphMode::utf8, 0xFF, "\u00A0"},
+        {GlyphMode::cp437, 'A', "A"},      {GlyphMode::cp437, 0xDB, "\xDB"},
+        {GlyphMode::cp437, 0x00, " "},     {GlyphMode::cp437, 0x1B, "?"},
+        {GlyphMode::cp437, 0x0A, "?"},     {GlyphMode::cp437, 0x7F, "?"},
+        {GlyphMode::ascii, 'A', "A"},      {GlyphMode::ascii, 0xDB, "?"},
+        {GlyphMode::ascii, 0x07, "?"},     {GlyphMode::ascii, 0x00, " "},
+        {GlyphMode::ascii, 0xFF, " "},     {GlyphMode::ascii, 0x7F, "?"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        append_glyph(out, c.mode, c.c);
+        EXPECT_EQ(out, c.bytes) << static_cast<int>(c.mode) << ": " << int{c.c};
+    }
 }
 
 } // namespace

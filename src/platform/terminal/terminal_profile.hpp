@@ -1,0 +1,116 @@
+// What the program knows of the terminal it draws on and how it draws there:
+// the terminal database's description of TERM, the profile chosen from that
+// and the environment (colours, glyphs, cursor shapes, erasing), and what a
+// colour mode makes of a cell's attribute and a glyph mode of its character.
+#pragma once
+
+#include "platform/system/environment.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirl::platform {
+
+// What the system's terminal database (terminfo) says about a terminal type.
+struct TerminalDescription {
+    int colours = 0;                      // "colors"; 0 when the entry names none
+    bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
+    bool background_colour_erase = false; // "bce"
+    bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
+    int columns = 0;                      // "cols", the size when the terminal tells none
+    int lines = 0;                        // "lines"
+};
+
+// The entry for `term`; nullopt when the database has none. Prints nothing
+// and never ends the program, whatever the name. The only function that sees
+// the terminfo library, whose header defines macros with ordinary names
+// (lines, columns, bell, ...).
+std::optional<TerminalDescription> read_terminal_description(const std::string& term);
+
+// How a cell's attribute byte, in the PC palette, becomes SGR colours.
+enum class ColourMode : std::uint8_t {
+    none,        // NO_COLOR: only SGR 0, never a colour
+    ansi16,      // 30-37, bright foregrounds 90-97, backgrounds 40-47
+    bold_bright, // 30-37 with bold for bright foregrounds (PC-palette terminals)
+    palette256,  // the nearest colours of the standard 256-colour palette, 38;5 and 48;5
+    truecolor,   // the exact PC palette through 38;2 and 48;2
+};
+
+// How a code page 437 byte of a cell becomes bytes for the terminal. No mode
+// ever sends a control code for a cell.
+enum class GlyphMode : std::uint8_t {
+    utf8,  // the glyph in UTF-8
+    cp437, // the byte itself, for terminals with the PC font; '?' for control codes
+    ascii, // printable ASCII; '?' for every other glyph, a blank for blank glyphs
+};
+
+// How a terminal is told the shape of its cursor, where it can be told at all.
+enum class CursorShapes : std::uint8_t {
+    decscusr,      // CSI Ps SP q
+    linux_console, // CSI ? n c: the Linux console shows DECSCUSR's final byte as a character
+    none,          // not known to take either: the cursor keeps the terminal's shape
+};
+
+struct TerminalProfile {
+    ColourMode colours = ColourMode::ansi16;
+    GlyphMode glyphs = GlyphMode::ascii;
+    CursorShapes cursor_shapes = CursorShapes::decscusr;
+    // The terminal erases in the current background colour (terminfo's bce),
+    // so that the erase operations may stand in for blanks.
+    bool background_colour_erase = false;
+};
+
+// A terminal whose font is the PC's own (the ANSI-BBS family).
+bool has_pc_font(std::string_view term);
+
+// False for TERM unset, empty or "dumb": such output gets the plain-text
+// transcript, never an escape sequence.
+bool can_draw(const Environment& environment);
+
+// GNU screen, by its TERM names, and not tmux, which uses them too.
+bool under_gnu_screen(const Environment& environment);
+
+// Colours as exact as the terminal shows them: the PC's RGB where it takes
+// direct colour, the nearest fixed colours of the 256-colour palette where it
+// has that many, else the 16 ANSI colours, and none where its description
+// has none. Cursor shapes only where the terminal is known to take them.
+// `description` is TERM's, nullopt for a TERM the database does not know.
+TerminalProfile choose_profile(const Environment& environment,
+                               const std::optional<TerminalDescription>& description);
+
+// The pen a cell needs in `mode`: bits 0-6 of the attribute (blink, bit 7, is
+// not shown), or default_pen when the mode has no colours.
+inline constexpr int default_pen = -1; // the terminal's own colours, after SGR 0
+inline constexpr int unknown_pen = -2; // whatever the terminal had
+int pen_for(ColourMode mode, std::uint8_t attribute);
+
+// Appends the SGR sequence that turns pen `from` into pen `to`, sending only
+// the parts that change; nothing when they are equal.
+void append_pen_change(std::string& out, ColourMode mode, int from, int to);
+
+// The ANSI colour number (red bit 0, blue bit 2) of PC colour `pc` (0-7).
+constexpr int ansi_colour(int pc) {
+    return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
+
+struct Rgb {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+// The PC text palette, colours 0 to 15.
+Rgb pc_palette(int colour);
+
+// The index of the standard 256-colour palette (its colour cube and grey ramp,
+// which nearly every terminal keeps fixed) nearest to PC colour `colour`.
+int palette256_index(int colour);
+
+// Appends the bytes that show code page 437 byte `c` in `mode`.
+void append_glyph(std::string& out, GlyphMode mode, std::uint8_t c);
+
+void append_utf8(std::string& out, char32_t u);
+
+} // namespace mirl::platform
