@@ -1,7 +1,5 @@
 #include "appfile/app_file.hpp"
 
-#include "console/run_time_error.hpp"
-
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -12,8 +10,11 @@
 
 namespace mirl {
 
+using platform::call_site;
+using platform::CallSite;
 using platform::create_error_number;
 using platform::disk_full_error;
+using platform::raise_run_time_error;
 using platform::write_error_number;
 
 namespace {

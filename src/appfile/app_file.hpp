@@ -4,8 +4,8 @@
 
 #include "appfile/application_answers.hpp"
 #include "console/console.hpp"
-#include "console/run_time_error.hpp"
 #include "platform/system/files.hpp"
+#include "platform/system/run_time_error.hpp"
 
 #include <string>
 
@@ -45,7 +45,7 @@ class AppFile : public OpenFiles {
 
   private:
     // Closes the file if it is open; a failure names the operation called at `call`.
-    void close_file(CallSite call);
+    void close_file(platform::CallSite call);
 
     platform::WriteOnlyFile file_;
     bool first_create_ = true;

@@ -1,33 +1,16 @@
-// The one error type of the program: a run-time error with its number. Every
-// room raises it; the run of the program to its ending (app/run_to_ending.hpp)
-// turns it into the fatal ending, whose end sequence shows the report.
+// The program's one error type (platform/system/run_time_error.hpp) as the
+// rooms above the platform name it. Every room raises it; the run of the
+// program to its ending (app/run_to_ending.hpp) turns it into the fatal
+// ending, whose end sequence shows the report.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "platform/system/run_time_error.hpp"
 
 namespace mirl {
 
-struct RunTimeError {
-    int number;                 // 1..255
-    std::uint32_t code_address; // reported as XXXX:XXXX, the upper 16 bits first
-    // The cause in plain words ("MIRL_APP.TXT ...: Permission denied"), for a
-    // line on standard error before the report; empty when the report says all.
-    std::string context{};
-};
-
-// The call of an operation that a run-time error names: the operation's
-// return address, relative to the program's load address, so that each call
-// has an address of its own, the same in every run of one build.
-struct CallSite {
-    std::uint32_t code_address = 0;
-};
-
-// The call site of `return_address`: an operation that may fail is never
-// inlined, and gives it its own __builtin_return_address(0).
-CallSite call_site(const void* return_address);
-
-// Throws RunTimeError for the failure of the operation called at `call`.
-[[noreturn]] void raise_run_time_error(int number, CallSite call, std::string context = {});
+using platform::call_site;
+using platform::CallSite;
+using platform::raise_run_time_error;
+using platform::RunTimeError;
 
 } // namespace mirl

@@ -1,12 +1,11 @@
-#include "console/run_time_error.hpp"
+#include "platform/system/run_time_error.hpp"
 
-#include <string>
 #include <utility>
 
 // Set by the linker at the first byte of the program image.
 extern "C" const char __executable_start;
 
-namespace mirl {
+namespace mirl::platform {
 
 CallSite call_site(const void* return_address) {
     const auto site = reinterpret_cast<std::uintptr_t>(return_address);
@@ -18,4 +17,4 @@ CallSite call_site(const void* return_address) {
     throw RunTimeError{number, call.code_address, std::move(context)};
 }
 
-} // namespace mirl
+} // namespace mirl::platform
