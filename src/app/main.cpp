@@ -14,7 +14,7 @@
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
-#include "platform/terminal/terminal_owner.hpp"
+#include "platform/terminal/terminal_session.hpp"
 
 #include <chrono>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "platform/keys/key_source.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/system/signals.hpp"
-#include "platform/terminal/terminal_owner.hpp"
+#include "platform/terminal/terminal_session.hpp"
 
 #include <chrono>
 #include <cstdint>

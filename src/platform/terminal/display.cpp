@@ -2,7 +2,7 @@
 
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_profile.hpp"
-#include "platform/terminal/transcript_display.hpp"
+#include "platform/terminal/transcript.hpp"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "platform/system/processes.hpp"
 #include "platform/system/signals.hpp"
-#include "platform/terminal/terminal_owner.hpp"
+#include "platform/terminal/terminal_session.hpp"
 #include "temp_dir.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_display.hpp"
-#include "platform/terminal/terminal_owner.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
+#include "platform/terminal/terminal_session.hpp"
 
 #include <array>
 #include <cerrno>

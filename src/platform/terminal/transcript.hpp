@@ -11,8 +11,11 @@
 // terminal while the output is not), the record is live: each line is
 // written once it is complete, and at every sync the line the cursor stands
 // on so far, typed characters echoed and taken back with BS blank BS.
+//
+// TranscriptDisplay is the display that writes this record to its output.
 #pragma once
 
+#include "platform/terminal/display.hpp"
 #include "platform/terminal/video_frame.hpp"
 
 #include <string>
@@ -64,6 +67,35 @@ class TextTranscript {
     int empty_lines_ = 0;
     // Something of the standing screen is written: its form feed is due.
     bool page_started_ = false;
+};
+
+// The screens written as plain text, for output that is not a terminal that
+// can be drawn on.
+class TranscriptDisplay : public Display {
+  public:
+    // `live`: a person reads the record as it is written (TextTranscript).
+    TranscriptDisplay(int fd, bool live);
+    TranscriptDisplay(const TranscriptDisplay&) = delete;
+    TranscriptDisplay& operator=(const TranscriptDisplay&) = delete;
+
+    // Held until the next present, which follows each piece of a command's
+    // output.
+    void note_scroll_off(const FrameLine& line) override;
+    void note_clear(const VideoFrame& frame) override;
+    bool reset() override;
+    void present(const VideoFrame& frame) override;
+    // A bell is a control code: the record stays plain text.
+    void beep() override;
+    void repaint() override;
+    void write_plain(std::string_view text) override;
+    void release() override;
+
+  private:
+    void flush();
+
+    int fd_;
+    TextTranscript transcript_;
+    std::string buffer_;
 };
 
 } // namespace mirl::platform

@@ -1,5 +1,5 @@
 #include "console/text_screen.hpp"
-#include "platform/terminal/text_transcript.hpp"
+#include "platform/terminal/transcript.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>

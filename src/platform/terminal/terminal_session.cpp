@@ -1,11 +1,97 @@
-#include "platform/terminal/terminal_owner.hpp"
+#include "platform/terminal/terminal_session.hpp"
 
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <new>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace mirl::platform {
+
+TerminalModes::TerminalModes(int fd, int output_fd) : fd_(fd) {
+    saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
+    keep_output_processing_ = saved_ && output_fd >= 0 && !same_terminal(fd, output_fd);
+}
+
+TerminalModes::TerminalModes(int fd, Use use, bool is_keys_terminal) : fd_(fd), use_(use) {
+    saved_ = !is_keys_terminal && isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
+}
+
+TerminalModes TerminalModes::for_output(int output_fd, const TerminalModes& keys) {
+    return {output_fd, Use::output, keys.is_terminal() && same_terminal(keys.fd(), output_fd)};
+}
+
+void TerminalModes::enter() {
+    if (!saved_) {
+        return;
+    }
+    if (use_ == Use::output) {
+        termios quiet = original_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+        tcsetattr(fd_, TCSANOW, &quiet);
+        return;
+    }
+    termios raw = original_;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+    if (!keep_output_processing_) {
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    termios before{};
+    const bool known = tcgetattr(fd_, &before) == 0;
+    tcsetattr(fd_, TCSANOW, &raw);
+    // Out of canonical input now, everything typed so far can be counted.
+    int waiting = 0;
+    const bool counted = known && ::ioctl(fd_, FIONREAD, &waiting) == 0;
+    received_before_ = counted ? static_cast<std::size_t>(std::max(waiting, 0)) : 0;
+    received_through_ = before.c_iflag;
+}
+
+void TerminalModes::restore() {
+    // A signal that interrupts the wait for the output (a terminal that
+    // stopped reading) has them set at once.
+    if (saved_ && tcsetattr(fd_, TCSADRAIN, &original_) != 0 && errno == EINTR) {
+        restore_now();
+    }
+}
+
+void TerminalModes::restore_now() {
+    if (saved_) {
+        tcsetattr(fd_, TCSANOW, &original_);
+    }
+}
+
+unsigned char TerminalModes::erase_byte() const {
+    return saved_ ? static_cast<unsigned char>(original_.c_cc[VERASE]) : 127;
+}
+
+void TerminalModes::as_typed(std::span<char> read) {
+    const std::size_t count = std::min(read.size(), received_before_);
+    for (char& byte : read.first(count)) {
+        byte = typed_byte(byte, received_through_);
+    }
+    received_before_ -= count;
+}
+
+char typed_byte(char received, tcflag_t iflag) {
+    const bool cr_to_lf = (iflag & ICRNL) != 0 && (iflag & IGNCR) == 0;
+    const bool lf_to_cr = (iflag & INLCR) != 0;
+    const bool cr_passes = (iflag & (ICRNL | IGNCR)) == 0;
+    if (received == '\n' && cr_to_lf) {
+        return '\r';
+    }
+    if (received == '\r' && lf_to_cr && !cr_passes) {
+        return '\n';
+    }
+    return received;
+}
 
 TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
     : modes_(input_fd, output_fd), output_modes_(TerminalModes::for_output(output_fd, modes_)),
