@@ -9,8 +9,8 @@
 // included. With standard input not a terminal, its bytes are decoded as a
 // terminal's would be, one line per key, until the input ends. It takes no
 // arguments but --help and --version, as mirlapp.
-#include "platform/keys/key_presses.hpp"
-#include "platform/keys/stream_key_source.hpp"
+#include "platform/keys/key_decoder.hpp"
+#include "platform/keys/key_source.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"

@@ -8,7 +8,7 @@
 #include "appfile/app_file.hpp"
 #include "console/console.hpp"
 #include "console/endings.hpp"
-#include "platform/keys/stream_key_source.hpp"
+#include "platform/keys/key_source.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/system/processes.hpp"
 #include "platform/system/signals.hpp"

@@ -18,7 +18,7 @@
 #include "console/endings.hpp"
 #include "fakes.hpp"
 #include "platform/keys/key_decoder.hpp"
-#include "platform/keys/stream_key_source.hpp"
+#include "platform/keys/key_source.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"

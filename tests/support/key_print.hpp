@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/keys/key.hpp"
-#include "platform/keys/key_names.hpp"
 
 #include <ostream>
 

@@ -1,7 +1,11 @@
-// One key press as the PC keyboard reports it to the program.
+// One key press as the PC keyboard reports it to the program, and what it is
+// called: a name for every key, and a key press with the bytes that made it,
+// as mirlapp-keys shows them ("1b 5b 31 3b 35 44  ->  Ctrl-Left").
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mirl::platform {
 
@@ -54,5 +58,16 @@ constexpr Key typed(std::uint8_t c, std::uint8_t modifiers = 0) {
 constexpr Key named(KeyName name, std::uint8_t modifiers = 0) {
     return Key{name, 0, modifiers};
 }
+
+// A name for every key: "Ctrl-Left", "Alt-a", "'x'", "Enter".
+std::string describe(Key key);
+
+struct KeyPress {
+    std::string bytes; // as received; empty for a Ctrl-Break from a SIGINT
+    std::vector<Key> keys;
+};
+
+// "1b 5b 41  ->  Up"; "(SIGINT)  ->  Ctrl-Break" for a press without bytes.
+std::string format_key_press(const KeyPress& press);
 
 } // namespace mirl::platform

@@ -436,4 +436,26 @@ Key KeyDecoder::byte_key(std::uint8_t b) const {
     return key_for_character(erase_as_backspace(b), 0);
 }
 
+std::vector<KeyPress> KeyPressSplitter::feed(std::string_view bytes) {
+    std::vector<KeyPress> out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes_ += bytes[i];
+        collect(decoder_.feed(bytes.substr(i, 1)), out);
+    }
+    return out;
+}
+
+std::vector<KeyPress> KeyPressSplitter::elapse(std::chrono::milliseconds since_last_byte) {
+    std::vector<KeyPress> out;
+    collect(decoder_.elapse(since_last_byte), out);
+    return out;
+}
+
+void KeyPressSplitter::collect(std::vector<Key> keys, std::vector<KeyPress>& out) {
+    if (!keys.empty()) {
+        out.push_back({std::move(bytes_), std::move(keys)});
+        bytes_.clear();
+    }
+}
+
 } // namespace mirl::platform

@@ -1,7 +1,8 @@
 // Bytes from a terminal's keyboard turned into keys: escape sequences by the
 // table of key_sequences.hpp, characters in UTF-8 or code page 437, control
 // codes. A pure state machine: the caller reads the input and tells the time,
-// so that the wait after a lone ESC can be tested without a clock.
+// so that the wait after a lone ESC can be tested without a clock. A
+// splitter keeps with each key the bytes that made it, for mirlapp-keys.
 #pragma once
 
 #include "platform/keys/key.hpp"
@@ -9,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -110,5 +112,23 @@ class KeyDecoder {
 // character. Used for Alt with a character and for the terminals that report
 // a modified key by its character code (xterm's modifyOtherKeys, CSI u).
 Key key_for_character(char32_t c, std::uint8_t modifiers);
+
+// Feeds a decoder one byte at a time, so that each key comes with the bytes
+// that made it.
+class KeyPressSplitter {
+  public:
+    explicit KeyPressSplitter(KeyDecoder decoder) : decoder_(decoder) {}
+    explicit KeyPressSplitter(KeyDecoder::Options options) : decoder_(options) {}
+
+    std::vector<KeyPress> feed(std::string_view bytes);
+    std::vector<KeyPress> elapse(std::chrono::milliseconds since_last_byte);
+    bool pending() const { return decoder_.pending(); }
+
+  private:
+    void collect(std::vector<Key> keys, std::vector<KeyPress>& out);
+
+    KeyDecoder decoder_;
+    std::string bytes_;
+};
 
 } // namespace mirl::platform

@@ -1,13 +1,29 @@
-// The keyboard's type-ahead queue as the console sees it.
+// The keyboard's type-ahead queue: the interface the console reads keys
+// through, and the queue over an input file descriptor. From a terminal the
+// bytes are decoded into keys; from a pipe or a file every byte is a key.
+// Signals that arrive while it waits are handled, and each SIGINT queues a
+// Ctrl-Break. Decoded keys keep the bytes that made them, for mirlapp-keys.
+// The queue is the program's clock: a wait tells how long it lasted.
 #pragma once
 
 #include "platform/keys/key.hpp"
+#include "platform/keys/key_decoder.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/signals.hpp"
+#include "platform/terminal/terminal_session.hpp"
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace mirl::platform {
 
+// The type-ahead queue as the console sees it.
 class KeySource {
   public:
     virtual ~KeySource() = default;
@@ -32,5 +48,80 @@ class KeySource {
     // Empties the queue of everything typed so far.
     virtual void discard_type_ahead() = 0;
 };
+
+// The type-ahead queue over an input file descriptor.
+class StreamKeySource final : public KeySource {
+  public:
+    // Keys decoded from what a terminal in raw mode sends on `fd`, read as
+    // they were typed (TerminalOwner::as_typed) when `terminal` owns it.
+    StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals,
+                    TerminalOwner* terminal = nullptr);
+    // Every byte of `fd` a key by the byte rules of input that is not the
+    // keyboard.
+    StreamKeySource(int fd, SignalWatch* signals);
+
+    std::optional<Key> read_key() override;
+    std::optional<Key> peek_key() override;
+    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override;
+    void discard_type_ahead() override;
+
+    // Takes the next key press with every key it gave, waiting as read_key
+    // does: for decoded input the bytes that made it (none for the
+    // Ctrl-Break of a SIGINT), for input by the byte rules one key, its byte
+    // not kept. nullopt when the input has ended.
+    std::optional<KeyPress> read_key_press();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // Waits until a key is queued or the input has ended.
+    void wait_for_a_key();
+    // Waits up to `timeout` (nullopt: without limit) for input, a signal or
+    // the end of the Esc wait, and queues what came. False when nothing was
+    // there to take.
+    bool wait_once(std::optional<Clock::duration> timeout);
+    // Queues a Ctrl-Break for every SIGINT come in; false when none came.
+    bool queue_interrupts();
+    // Queues what is readable now, without waiting.
+    void drain();
+    void read_input();
+    void take(std::string_view bytes);
+    void end_escape_wait_if_due();
+    void queue(std::vector<KeyPress> presses);
+    Key take_front_key();
+
+    int fd_;
+    std::optional<KeyPressSplitter> decoder_;
+    SignalWatch* signals_;
+    TerminalOwner* terminal_ = nullptr;
+    std::deque<Key> queue_;
+    // For decoded input, the presses whose keys are queued: how many of their
+    // keys are left, and the bytes that made them.
+    struct QueuedPress {
+        std::size_t keys;
+        std::string bytes;
+    };
+    std::deque<QueuedPress> presses_;
+    Clock::time_point last_byte_{};
+    std::uint8_t previous_byte_ = 0;
+    bool input_ended_ = false;
+};
+
+// How the keys of the terminal of `modes` are decoded: its erase character is
+// Backspace, and a terminal with the PC's font (by TERM) sends code page 437.
+KeyDecoder::Options terminal_key_options(const TerminalModes& modes,
+                                         const Environment& environment);
+
+// The key that byte `b` of a pipe or a file stands for, `previous` being the
+// byte before it (0 at the start). A line feed is Enter, this system's line
+// end, unless it follows a CR: CR LF is one Enter. Nullopt for that LF.
+std::optional<Key> key_from_byte(std::uint8_t b, std::uint8_t previous);
+
+// Decoded terminal keys when `fd` is a terminal, else every byte a key by the
+// byte rules; either way `terminal` is taken over (TerminalOwner::take).
+// While it waits it also watches `signals` (may be null) and queues a
+// Ctrl-Break for every SIGINT.
+std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, SignalWatch* signals,
+                                           const Environment& environment);
 
 } // namespace mirl::platform

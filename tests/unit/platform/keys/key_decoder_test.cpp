@@ -409,5 +409,36 @@ TEST(KeySequences, EveryKeyOfTheEditorsTableCanBeReached) {
     EXPECT_TRUE(reached(named(KeyName::tab, shift)));
 }
 
+std::vector<std::string> lines(const std::vector<KeyPress>& presses) {
+    std::vector<std::string> out;
+    for (const KeyPress& press : presses) {
+        out.push_back(format_key_press(press));
+    }
+    return out;
+}
+
+TEST(KeyPresses, EachKeyWithTheBytesThatMadeIt) {
+    KeyPressSplitter splitter({});
+    EXPECT_EQ(lines(splitter.feed("a\033[1;5D\033\033[Ab\303\251")),
+              (std::vector<std::string>{
+                  "61  ->  'a'",
+                  "1b 5b 31 3b 35 44  ->  Ctrl-Left",
+                  "1b 1b 5b 41  ->  Alt-Up",
+                  "62  ->  'b'",
+                  "c3 a9  ->  character 130 (U+00E9)",
+              }));
+    EXPECT_EQ(lines(splitter.feed("\033\033a")),
+              std::vector<std::string>{"1b 1b 61  ->  Esc, Alt-a"});
+}
+
+TEST(KeyPresses, LoneEscWhenTheInputGoesQuiet) {
+    KeyPressSplitter splitter({});
+    EXPECT_TRUE(splitter.feed("\033").empty());
+    EXPECT_TRUE(splitter.pending());
+    EXPECT_EQ(lines(splitter.elapse(KeyDecoder::escape_wait)),
+              std::vector<std::string>{"1b  ->  Esc"});
+    EXPECT_FALSE(splitter.pending());
+}
+
 } // namespace
 } // namespace mirl::platform

@@ -1,4 +1,4 @@
-#include "platform/keys/stream_key_source.hpp"
+#include "platform/keys/key_source.hpp"
 
 #include "platform/terminal/terminal_profile.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/keys/key_names.hpp"
+#include "platform/keys/key.hpp"
 
 #include "platform/terminal/cp437.hpp"
 
@@ -99,6 +99,22 @@ std::string describe(Key key) {
         return name + character_name(key.character, key.modifiers != 0);
     }
     return name + std::string(key_name(key.name));
+}
+
+std::string format_key_press(const KeyPress& press) {
+    std::string text;
+    for (const char c : press.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x ",
+                      static_cast<unsigned>(static_cast<unsigned char>(c)));
+        text += hex;
+    }
+    text = press.bytes.empty() ? "(SIGINT)" : text.substr(0, text.size() - 1);
+    text += "  ->  ";
+    for (std::size_t i = 0; i < press.keys.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + describe(press.keys[i]);
+    }
+    return text;
 }
 
 } // namespace mirl::platform

@@ -1,4 +1,4 @@
-#include "platform/keys/key_names.hpp"
+#include "platform/keys/key.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -51,6 +51,10 @@ TEST(DescribeKey, EveryNamedKeyHasANameOfItsOwn) {
         EXPECT_FALSE(name.empty()) << "key " << k;
         EXPECT_TRUE(names.insert(name).second) << name;
     }
+}
+
+TEST(KeyPresses, CtrlBreakFromASigintHasNoBytes) {
+    EXPECT_EQ(format_key_press({"", {named(KeyName::ctrl_break)}}), "(SIGINT)  ->  Ctrl-Break");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "key_print.hpp"
-#include "platform/keys/stream_key_source.hpp"
+#include "platform/keys/key_source.hpp"
 
 #include <chrono>
 #include <fstream>
