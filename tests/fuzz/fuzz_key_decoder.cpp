@@ -97,12 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(keys == bytewise_keys);
     require(!whole.pending() && !bytewise.pending());
     require(keys.size() <= input.size());
+    // With code page 437 every byte is a character the PC has; only a
+    // terminal's report of a character by its code (CSI c u and the like) can
+    // name one it lacks, and each report begins with ESC [.
+    std::size_t reports = 0;
+    for (std::size_t at = input.find("\033["); at != std::string::npos;
+         at = input.find("\033[", at + 1)) {
+        ++reports;
+    }
+    std::size_t refused = 0;
     for (const Key& key : keys) {
         require(key.modifiers <= 7);
         require(key.name <= KeyName::unmappable);
         require(key.name == KeyName::character || key.character == 0);
-        require(!(key.name == KeyName::unmappable && options.encoding == InputEncoding::cp437));
+        refused += key.name == KeyName::unmappable ? 1 : 0;
     }
+    require(options.encoding != InputEncoding::cp437 || refused <= reports);
     require_control_codes_typed(keys, input, options.erase_byte);
     return 0;
 }
