@@ -15,12 +15,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -170,167 +166,12 @@ INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, ::testing::ValuesIn(ending_sign
                              return std::string(info.param.name);
                          });
 
-// mirlapp with the slave of a pseudo-terminal as its controlling terminal,
-// standard input and error, and standard output the terminal or
-// `output_fd`. Unlike PtySession it reads the terminal only when asked to,
-// and can hang the terminal up.
-class BareSession {
-  public:
-    BareSession(const TempDir& dir, std::vector<std::pair<std::string, std::string>> env,
-                int output_fd = -1) {
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
-        ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-        ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-        ::tcgetattr(slave_, &modes_at_start_);
-        std::vector<std::string> strings{"TERM=xterm-256color", "LANG=C.UTF-8",
-                                         "PATH=/usr/bin:/bin"};
-        for (const auto& [name, value] : env) {
-            strings.push_back(name + '=' + value);
-        }
-        std::vector<char*> envp;
-        for (std::string& s : strings) {
-            envp.push_back(s.data());
-        }
-        envp.push_back(nullptr);
-        std::string binary = MIRLAPP_BINARY;
-        std::array<char*, 2> argv{binary.data(), nullptr};
-        const std::string cwd = dir.str();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setsid();
-            ::ioctl(slave_, TIOCSCTTY, 0);
-            ::dup2(slave_, 0);
-            ::dup2(output_fd >= 0 ? output_fd : slave_, 1);
-            ::dup2(slave_, 2);
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (::chdir(cwd.c_str()) == 0) {
-                ::execve(argv[0], argv.data(), envp.data());
-            }
-            ::_exit(127);
-        }
-    }
-    ~BareSession() {
-        if (!status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        close_master();
-        ::close(slave_);
-    }
-    BareSession(const BareSession&) = delete;
-    BareSession& operator=(const BareSession&) = delete;
-
-    void type(std::string_view bytes) {
-        [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    }
-    // Reads the terminal until `text` has come in the bytes sent to it.
-    ::testing::AssertionResult wait_for_output(std::string_view text) {
-        const auto deadline = Clock::now() + 10s;
-        while (output_.find(text) == std::string::npos) {
-            if (Clock::now() > deadline) {
-                return ::testing::AssertionFailure() << '"' << text << "\" did not come";
-            }
-            read_terminal(20ms);
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // Takes what the terminal was sent, waiting at most `wait` for it.
-    void read_terminal(std::chrono::milliseconds wait) {
-        pollfd ready{master_, POLLIN, 0};
-        if (master_ < 0 || ::poll(&ready, 1, static_cast<int>(wait.count())) <= 0) {
-            return;
-        }
-        std::array<char, 4096> buffer{};
-        ssize_t n = 0;
-        while ((n = ::read(master_, buffer.data(), buffer.size())) > 0) {
-            output_.append(buffer.data(), static_cast<std::size_t>(n));
-        }
-    }
-    void hang_up() { close_master(); }
-    // A new size, which sends the program SIGWINCH.
-    void resize(int columns, int lines) {
-        winsize size{};
-        size.ws_col = static_cast<unsigned short>(columns);
-        size.ws_row = static_cast<unsigned short>(lines);
-        ::ioctl(master_, TIOCSWINSZ, &size);
-    }
-    // True once the program has put the terminal into raw mode, so that
-    // keys typed now are read as keys.
-    bool takes_keys() {
-        const auto deadline = Clock::now() + 10s;
-        while (Clock::now() < deadline) {
-            termios now{};
-            ::tcgetattr(slave_, &now);
-            if ((now.c_lflag & ICANON) == 0) {
-                return true;
-            }
-            read_terminal(10ms);
-        }
-        return false;
-    }
-    // True once the program is blocked in a write to its standard output.
-    bool blocks_writing_output() {
-        const auto deadline = Clock::now() + 10s;
-        while (Clock::now() < deadline) {
-            read_terminal(10ms);
-            if (in_write_to_output()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool in_write_to_output() const {
-        std::string call;
-        std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
-        return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
-    }
-    // The wait status once the program has ended, nullopt if it has not
-    // within `limit`; the terminal is read meanwhile unless `unread`.
-    std::optional<int> wait_status(std::chrono::milliseconds limit, bool unread = false) {
-        const auto deadline = Clock::now() + limit;
-        while (!status_ && Clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else if (master_ >= 0 && !unread) {
-                read_terminal(1ms);
-            } else {
-                ::usleep(1000);
-            }
-        }
-        return status_;
-    }
-    bool modes_as_found() const {
-        termios now{};
-        ::tcgetattr(slave_, &now);
-        return same_modes(now, modes_at_start_);
-    }
-    pid_t pid() const { return pid_; }
-
-  private:
-    void close_master() {
-        if (master_ >= 0) {
-            ::close(master_);
-            master_ = -1;
-        }
-    }
-
-    int master_ = -1;
-    int slave_ = -1;
-    pid_t pid_ = -1;
-    termios modes_at_start_{};
-    std::string output_;
-    std::optional<int> status_;
-};
-
-bool died_of(std::optional<int> status, int signal) {
-    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+// mirlapp started in `dir` without waiting for anything it shows: its
+// screen may go where nobody reads it.
+PtySession start_unwatched(const TempDir& dir, PtyOptions options = {}) {
+    options.binary = MIRLAPP_BINARY;
+    options.cwd = dir.str();
+    return PtySession::start(options);
 }
 
 // Standard output a pipe that is full and never read: the program waits for
@@ -344,15 +185,15 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
         ASSERT_EQ(::pipe2(output.data(), O_CLOEXEC), 0);
         const int room = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
         ASSERT_GT(room, 0);
-        BareSession app(dir, {}, output[1]);
+        auto app = start_unwatched(dir, {.stdout_fd = output[1]});
         const std::string filler(static_cast<std::size_t>(room), '-');
         ASSERT_EQ(::write(output[1], filler.data(), filler.size()), room);
-        ASSERT_TRUE(app.takes_keys());
+        app.wait_for_raw_mode();
         app.type(test::worked_example_answers);
-        ASSERT_TRUE(app.blocks_writing_output());
+        app.wait_for_blocked_output();
         ::kill(app.pid(), signal);
-        EXPECT_TRUE(died_of(app.wait_status(5s), signal));
-        EXPECT_TRUE(app.modes_as_found());
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
         EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), "");
         ::close(output[0]);
         ::close(output[1]);
@@ -367,8 +208,8 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(name_of(signal));
         TempDir dir;
-        BareSession app(dir, {});
-        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        auto app = start_unwatched(dir);
+        app.wait_for_output("Name of BBS");
         const auto deadline = Clock::now() + 20s;
         for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
              columns = 161 - columns) {
@@ -377,8 +218,8 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         }
         ASSERT_TRUE(app.in_write_to_output());
         ::kill(app.pid(), signal);
-        EXPECT_TRUE(died_of(app.wait_status(5s, true), signal));
-        EXPECT_TRUE(app.modes_as_found());
+        EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     }
 }
 
@@ -388,14 +229,14 @@ TEST(SignalEndings, AHangUpEndsTheProgramAtAnAnswerAndDuringACommand) {
     for (const bool during_command : {false, true}) {
         SCOPED_TRACE(during_command ? "during a command" : "at an answer");
         TempDir dir;
-        BareSession app(dir, {{"COMSPEC", forever_script(dir, true)}});
-        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        auto app = start_unwatched(dir, {.env = {{"COMSPEC", forever_script(dir, true)}}});
+        app.wait_for_output("Name of BBS");
         if (during_command) {
             app.type(test::worked_example_answers);
-            ASSERT_TRUE(app.wait_for_output("interpreter-started"));
+            app.wait_for_output("interpreter-started");
         }
         app.hang_up();
-        EXPECT_TRUE(app.wait_status(5s).has_value());
+        EXPECT_TRUE(app.exit_within(5s).has_value());
     }
 }
 
@@ -408,22 +249,19 @@ TEST_P(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
     constexpr int runs = 25;
     for (int run = 0; run < runs; ++run) {
         TempDir dir;
-        BareSession app(dir, {});
-        ASSERT_TRUE(app.wait_for_output("Name of BBS"));
+        auto app = start_unwatched(dir);
+        app.wait_for_output("Name of BBS");
         app.type("\x03");
-        ASSERT_TRUE(app.wait_for_output(hit_any_key));
-        std::optional<int> status;
+        app.wait_for_output(hit_any_key);
+        std::optional<ExitStatus> status;
         const auto deadline = Clock::now() + 10s;
         while (!status && Clock::now() < deadline) {
             app.type("\x03");
-            status = app.wait_status(1ms);
+            status = app.exit_within(1ms);
         }
         ASSERT_TRUE(status.has_value()) << "run " << run;
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-            << "run " << run << ": "
-            << (WIFSIGNALED(*status) ? "died of signal " + std::to_string(WTERMSIG(*status))
-                                     : "exit status " + std::to_string(WEXITSTATUS(*status)));
-        EXPECT_TRUE(app.modes_as_found()) << "run " << run;
+        EXPECT_EQ(*status, (ExitStatus{0, 0})) << "run " << run;
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << "run " << run;
     }
 }
 

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +129,9 @@ PtySession PtySession::start(const PtyOptions& options) {
         child_input = ends[0];
         session.input_ = ends[1];
     }
+    if (options.capture_stdout && options.stdout_fd >= 0) {
+        throw std::invalid_argument("standard output is either captured or a descriptor");
+    }
     int child_stdout = -1;
     int child_stderr = -1;
     for (auto [wanted, parent_end, child_end] :
@@ -164,7 +169,9 @@ PtySession PtySession::start(const PtyOptions& options) {
         ::setsid();
         ::ioctl(session.slave_, TIOCSCTTY, 0);
         const int fds[3] = {child_input >= 0 ? child_input : session.slave_,
-                            child_stdout >= 0 ? child_stdout : session.slave_,
+                            child_stdout >= 0        ? child_stdout
+                            : options.stdout_fd >= 0 ? options.stdout_fd
+                                                     : session.slave_,
                             child_stderr >= 0 ? child_stderr : session.slave_};
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(fds[fd], fd);
@@ -303,6 +310,17 @@ void PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds 
     }
 }
 
+void PtySession::wait_for_output(std::string_view text, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (output_.find(text) == std::string::npos) {
+        if (Clock::now() > deadline) {
+            fail("\"" + std::string(text) + "\" was not sent to the terminal within " +
+                 std::to_string(limit.count()) + " ms");
+        }
+        pump(std::min(left_until(deadline), std::chrono::milliseconds{20}));
+    }
+}
+
 void PtySession::wait_for_stderr(std::string_view text, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (stderr_.find(text) == std::string::npos) {
@@ -354,6 +372,53 @@ ExitStatus PtySession::type_until_exit(std::string_view key, std::chrono::millis
         }
     }
     return *status_;
+}
+
+std::optional<ExitStatus> PtySession::exit_within(std::chrono::milliseconds limit, Reading read) {
+    const auto deadline = Clock::now() + limit;
+    while (!ended() && Clock::now() < deadline) {
+        if (read == Reading::terminal && master_ >= 0) {
+            pump(1ms);
+        } else {
+            ::usleep(1000);
+        }
+    }
+    return status_;
+}
+
+void PtySession::wait_for_raw_mode(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while ((modes_now().c_lflag & ICANON) != 0) {
+        if (Clock::now() > deadline) {
+            fail("the terminal was not put into raw mode within " + std::to_string(limit.count()) +
+                 " ms");
+        }
+        pump(10ms);
+    }
+}
+
+bool PtySession::in_write_to_output() const {
+    std::string call;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
+    return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
+}
+
+void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        pump(10ms);
+        if (in_write_to_output()) {
+            return;
+        }
+        if (Clock::now() > deadline) {
+            fail("the program was not blocked writing its output within " +
+                 std::to_string(limit.count()) + " ms");
+        }
+    }
+}
+
+void PtySession::hang_up() {
+    close_fd(master_);
 }
 
 termios PtySession::modes_now() const {

@@ -1,7 +1,9 @@
 // Runs a program under a pseudo-terminal of a chosen size and reads its
 // screen back through libvterm. Rows and columns count from 1, as the
 // program's own do. Waits have hard time limits and throw, with the screen
-// in the message, when they run out.
+// in the message, when they run out. The terminal is read only inside the
+// calls that wait, so a test can leave it unread (a terminal that takes
+// nothing) or hang it up.
 #pragma once
 
 #include "virtual_terminal.hpp"
@@ -41,6 +43,7 @@ struct PtyOptions {
     std::string input{};
     bool capture_stdout = false; // standard output to a pipe instead of the terminal
     bool capture_stderr = false;
+    int stdout_fd = -1;        // standard output to this descriptor of the caller's
     std::string stderr_file{}; // standard error to this file, created afresh
 };
 
@@ -71,6 +74,8 @@ class PtySession {
     void wait_quiet(std::chrono::milliseconds quiet = 150ms, std::chrono::milliseconds limit = 10s);
     // Returns once `text` stands on one line of the screen.
     void wait_for_text(std::string_view text, std::chrono::milliseconds limit = 10s);
+    // Returns once the bytes sent to the terminal hold `text`.
+    void wait_for_output(std::string_view text, std::chrono::milliseconds limit = 10s);
     // Returns once standard error (captured) holds `text`.
     void wait_for_stderr(std::string_view text, std::chrono::milliseconds limit = 10s);
     // Waits for the program to end, reading its output meanwhile.
@@ -78,6 +83,20 @@ class PtySession {
     // Types `key` again and again until the program ends: for a key wait
     // that lets keys typed too early go by.
     ExitStatus type_until_exit(std::string_view key, std::chrono::milliseconds limit = 10s);
+    // The program's end if it comes within `limit`; the terminal is read
+    // meanwhile unless `read` says otherwise.
+    enum class Reading { terminal, none };
+    std::optional<ExitStatus> exit_within(std::chrono::milliseconds limit,
+                                          Reading read = Reading::terminal);
+    // Returns once the program has put the terminal into raw mode, so that
+    // keys typed now are read as keys.
+    void wait_for_raw_mode(std::chrono::milliseconds limit = 10s);
+    // Whether the program is blocked in a write to its standard output, and
+    // a wait for it, reading the terminal meanwhile.
+    bool in_write_to_output() const;
+    void wait_for_blocked_output(std::chrono::milliseconds limit = 10s);
+    // Closes the terminal's master side: the program's terminal hangs up.
+    void hang_up();
 
     const VirtualTerminal& terminal() const { return *terminal_; }
     TerminalCell cell(int row, int column) const { return terminal_->cell(row, column); }
