@@ -2,7 +2,7 @@
 // example, against a million refused answers at the system menu, each of
 // which scrolls the screen. Prints figures only; the program is run as a
 // child, its peak resident size read from wait4().
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <chrono>
 #include <cstdio>

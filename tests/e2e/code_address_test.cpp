@@ -1,7 +1,7 @@
 // The code address of the fatal error report names the call of the operation
 // that failed: each call its own address, the same in every run.
 #include "app_session.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // MIRL_APP.BAK through the real binary: every ending without a new
 // application leaves it there byte for byte, and says so last of all.
 #include "app_session.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "app_session.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <algorithm>
 #include <csignal>

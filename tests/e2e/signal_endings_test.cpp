@@ -4,7 +4,7 @@
 // ending giving the terminal back.
 #include "app_session.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <array>
 #include <cerrno>

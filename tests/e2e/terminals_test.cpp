@@ -3,7 +3,7 @@
 #include "app_session.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,6 @@
 namespace mirl::e2e {
 namespace {
 
-using test::worked_example_answers;
 using test::worked_example_file;
 constexpr std::string_view up_to_software_page_2 =
     "Harbor Light BBS\r312\r555\r0147\rSam Example\r9\r!!!!\r";
@@ -163,20 +162,6 @@ TEST(Terminals, ColoursAndCursorShapesOnlyWhereTheTerminalTakesThem) {
     }
 }
 
-// The answers of `answers`, each with its CR.
-std::vector<std::string> split_answers(std::string_view answers) {
-    std::vector<std::string> out;
-    std::string answer;
-    for (const char c : answers) {
-        answer += c;
-        if (c == '\r') {
-            out.push_back(answer);
-            answer.clear();
-        }
-    }
-    return out;
-}
-
 // The default window: on 80x24 every screen of the worked example shows
 // lines 1 to 24 as an 80x25 terminal does, the review with the file and the
 // closing screen included.
@@ -186,7 +171,10 @@ TEST(Terminals, At80x24EveryScreenShowsLines1To24Exactly) {
     auto small = start_in(dir24, {.lines = 24});
     auto full = start_in(dir25, {.lines = 25});
     ASSERT_TRUE(same_lines(small, full, 24));
-    std::vector<std::string> answers = split_answers(worked_example_answers);
+    std::vector<std::string> answers;
+    for (const std::string_view answer : test::worked_example_cycle) {
+        answers.push_back(std::string(answer) + '\r');
+    }
     answers.push_back("y\r");
     for (const std::string& answer : answers) {
         SCOPED_TRACE(answer);

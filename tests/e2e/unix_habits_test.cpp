@@ -3,7 +3,7 @@
 #include "app_session.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
-#include "worked_example_file.hpp"
+#include "worked_example.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>

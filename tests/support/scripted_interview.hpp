@@ -11,6 +11,7 @@
 #include "console/endings.hpp"
 #include "fakes.hpp"
 #include "platform/keys/key_source.hpp"
+#include "worked_example.hpp"
 
 #include <deque>
 #include <functional>
@@ -19,29 +20,6 @@
 #include <vector>
 
 namespace mirl::test {
-
-// The answers of one cycle of the worked example, each ended by Enter:
-// system 9, the second software page and "????" with its description, open
-// 24 hours, UART 3, modem 11, two or three lines, two comments.
-inline constexpr std::string_view worked_example_cycle[] = {"Harbor Light BBS",
-                                                            "312",
-                                                            "555",
-                                                            "0147",
-                                                            "Sam Example",
-                                                            "9",
-                                                            "!!!!",
-                                                            "????",
-                                                            "Home-grown door system",
-                                                            "y",
-                                                            "3",
-                                                            "11",
-                                                            "y",
-                                                            "1",
-                                                            "Adult section: none",
-                                                            "Two message networks carried",
-                                                            "",
-                                                            "",
-                                                            ""};
 
 // Every answer of the whole interview.
 inline std::vector<std::string_view> whole_interview_answers() {

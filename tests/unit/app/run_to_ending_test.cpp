@@ -52,11 +52,7 @@ struct Unnamed {};
 
 // The whole application, rejected at the review, and no other.
 std::string rejected_application() {
-    std::string keys;
-    for (const std::string_view answer : test::worked_example_cycle) {
-        keys += std::string(answer) + '\r';
-    }
-    return keys + "n\rn\r";
+    return test::worked_example_answers + "n\rn\r";
 }
 
 struct RunCase {

@@ -2,10 +2,10 @@
 // the real file system. Every case of the file runs its steps in a forked
 // child inside a fresh directory, so that limits, users and a removed
 // directory stay in the child; the parent then looks at what is left on disk.
-#include "app_file_example.hpp"
 #include "appfile/app_file.hpp"
 #include "console/run_time_error.hpp"
 #include "temp_dir.hpp"
+#include "worked_example.hpp"
 
 #include <algorithm>
 #include <cerrno>
