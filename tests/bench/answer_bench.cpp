@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
 #include "console/run_time_error.hpp"
+#include "fakes.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 
 #include <algorithm>
@@ -21,33 +22,6 @@ using platform::Key;
 using platform::KeyName;
 using platform::named;
 using platform::typed;
-
-// Keys that come one at a time, as typed by hand, or all waiting at once, as
-// pasted.
-class Typist : public platform::KeySource {
-  public:
-    std::deque<Key> keys;
-    bool pasted = false;
-
-    std::optional<Key> read_key() override {
-        if (keys.empty()) {
-            return std::nullopt;
-        }
-        const Key key = keys.front();
-        keys.pop_front();
-        return key;
-    }
-    std::optional<Key> peek_key() override {
-        if (!pasted || keys.empty()) {
-            return std::nullopt;
-        }
-        return keys.front();
-    }
-    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
-        return limit;
-    }
-    void discard_type_ahead() override { keys.clear(); }
-};
 
 // A terminal display that counts the bytes of every present.
 class MeasuredTerminal : public platform::Display {
@@ -72,19 +46,6 @@ class MeasuredTerminal : public platform::Display {
     platform::TerminalState terminal_;
 };
 
-class NoProcesses : public platform::ProcessRunner {
-  public:
-    std::optional<std::string> named_interpreter() const override { return std::nullopt; }
-    platform::SpawnResult run(const std::string&, const std::vector<std::string>&,
-                              const platform::OutputSink&) override {
-        return platform::SpawnResult::failed;
-    }
-    platform::SpawnResult run_default(const std::vector<std::string>&,
-                                      const platform::OutputSink&) override {
-        return platform::SpawnResult::failed;
-    }
-};
-
 std::vector<Key> text_keys(std::string_view text) {
     std::vector<Key> keys;
     for (const char c : text) {
@@ -103,9 +64,11 @@ std::string sample(std::size_t length) {
 
 struct Session {
     platform::TerminalProfile profile;
-    Typist keys;
+    // Keys that come one at a time, as typed by hand, or all waiting at
+    // once, as pasted.
+    test::ScriptedKeys keys;
     MeasuredTerminal terminal{profile};
-    NoProcesses processes;
+    test::FakeProcesses processes;
     Console console{TextScreen{}, terminal, keys, processes};
 
     // A question screen in the interview's colours, the prompt written.
@@ -123,8 +86,8 @@ struct Session {
     // presents (all those after the first wait when 0).
     std::vector<std::size_t> edit(const std::vector<Key>& script, bool pasted,
                                   std::size_t measured = 0) {
-        keys.keys.assign(script.begin(), script.end());
-        keys.pasted = pasted;
+        keys.queue.assign(script.begin(), script.end());
+        keys.typed_ahead = pasted;
         try {
             edit_answer_line(console, CallSite{});
         } catch (const RunTimeError&) {

@@ -52,21 +52,6 @@ struct Interview {
 
 constexpr std::size_t typed_key = static_cast<std::size_t>(-1);
 
-class Recorder : public Display {
-  public:
-    Interview interview;
-    bool after_enter = true;
-
-    bool reset() override { return true; }
-    void present(const VideoFrame& frame) override {
-        interview.presents.push_back({frame, after_enter ? interview.screens.size() : typed_key});
-    }
-    void beep() override {}
-    void repaint() override {}
-    void write_plain(std::string_view) override {}
-    void release() override {}
-};
-
 // What the line of the cursor says up to the cursor: the prompt.
 std::string prompt_of(const VideoFrame& frame) {
     std::string text;
@@ -80,15 +65,19 @@ std::string prompt_of(const VideoFrame& frame) {
 }
 
 Interview record_interview() {
-    Recorder recorder;
-    Interview& interview = recorder.interview;
+    Interview interview;
+    bool after_enter = true;
+    test::RecordingDisplay recorder;
+    recorder.on_present = [&](const VideoFrame& frame) {
+        interview.presents.push_back({frame, after_enter ? interview.screens.size() : typed_key});
+    };
     const std::size_t first_cycle = std::size(test::worked_example_cycle) + 2;
     test::run_whole_interview(recorder, [&](bool first_of_answer, bool enter) {
         if (first_of_answer) {
             const std::string prefix = interview.screens.size() >= first_cycle ? "2: " : "";
             interview.screens.push_back(prefix + prompt_of(interview.presents.back().frame));
         }
-        recorder.after_enter = enter;
+        after_enter = enter;
     });
     interview.screens.push_back("closing screen");
     interview.screens.push_back("typed keys");

@@ -17,33 +17,21 @@ namespace {
 
 // The frame shown at each prompt, and the last one, as the program run in
 // this process through its own console presents them.
-class PromptFrames : public platform::Display {
-  public:
-    std::vector<platform::VideoFrame> frames;
-    platform::VideoFrame last;
-
-    bool reset() override { return true; }
-    void present(const platform::VideoFrame& frame) override { last = frame; }
-    void beep() override {}
-    void repaint() override {}
-    void write_plain(std::string_view) override {}
-    void release() override {}
-};
-
 const std::vector<platform::VideoFrame>& expected_frames() {
     static const std::vector<platform::VideoFrame> frames = [] {
         const TempDir dir;
         const std::filesystem::path home = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
-        PromptFrames display;
+        std::vector<platform::VideoFrame> frames;
+        test::RecordingDisplay display;
         test::run_whole_interview(display, [&](bool first_of_answer, bool) {
             if (first_of_answer) {
-                display.frames.push_back(display.last);
+                frames.push_back(display.last);
             }
         });
-        display.frames.push_back(display.last);
+        frames.push_back(display.last);
         std::filesystem::current_path(home);
-        return display.frames;
+        return frames;
     }();
     return frames;
 }

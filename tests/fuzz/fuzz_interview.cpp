@@ -64,47 +64,6 @@ void require(bool condition, const char* what) {
     }
 }
 
-// The scripted type-ahead. Every call counts against a budget that grows
-// with the keys given: a loop that asks and asks without taking keys ends
-// the run as a hang.
-class BudgetedKeys : public platform::KeySource {
-  public:
-    explicit BudgetedKeys(std::vector<Key> keys)
-        : queue_(keys.begin(), keys.end()), budget_(64 + 8 * keys.size()) {}
-
-    std::optional<Key> read_key() override {
-        spend();
-        if (queue_.empty()) {
-            return std::nullopt;
-        }
-        const Key key = queue_.front();
-        queue_.pop_front();
-        return key;
-    }
-    std::optional<Key> peek_key() override {
-        spend();
-        return queue_.empty() ? std::nullopt : std::optional<Key>(queue_.front());
-    }
-    // The modem menu's pause is one second; the end sequence's moment is
-    // none here, so that a run takes no time.
-    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
-        spend();
-        require(limit == std::chrono::seconds{1} || limit == std::chrono::milliseconds{0},
-                "a wait without its limit");
-        return limit;
-    }
-    void discard_type_ahead() override {
-        spend();
-        queue_.clear();
-    }
-
-  private:
-    void spend() { require(budget_-- > 0, "the key source was asked again and again: a hang"); }
-
-    std::deque<Key> queue_;
-    std::size_t budget_;
-};
-
 // What the terminal shows for byte `c` of a cell: its glyph, in ASCII the
 // glyph if it is printable ASCII, a blank for blank glyphs and '?' for the
 // rest. Never a control code.
@@ -348,9 +307,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(::fchdir(scratch_directory) == 0, "the scratch directory is gone");
     std::filesystem::remove(app_file_name);
-    BudgetedKeys key_source(keys);
+    // The scripted type-ahead. Every call counts against a budget that grows
+    // with the keys given: a loop that asks and asks without taking keys
+    // ends the run as a hang. The modem menu's pause is one second; the end
+    // sequence's moment is none here, so that a run takes no time.
+    test::ScriptedKeys key_source;
+    key_source.queue.assign(keys.begin(), keys.end());
+    key_source.on_call = [budget = 64 + 8 * keys.size()]() mutable {
+        require(budget-- > 0, "the key source was asked again and again: a hang");
+    };
+    key_source.on_pause = [&key_source] {
+        const std::chrono::milliseconds limit = key_source.waits.back();
+        require(limit == std::chrono::seconds{1} || limit == std::chrono::milliseconds{0},
+                "a wait without its limit");
+    };
     CheckedTerminal terminal(profile, columns, lines);
-    test::InProcessInterpreter processes;
+    test::FakeProcesses processes;
+    processes.builtin = true;
     AppFile app_file;
     Console console{TextScreen{}, terminal, key_source, processes};
     console.open_files = &app_file;

@@ -18,15 +18,37 @@
 
 namespace mirl::test {
 
-// Keys typed ahead: read in order; the input ends when the script is empty.
+// Keys from a script, read in order; the input ends when the script is
+// empty. Every call can be logged and watched, so that one source serves as
+// type-ahead, as keys typed by hand, and as the keys around the ending's
+// wait.
 class ScriptedKeys : public platform::KeySource {
   public:
     std::deque<platform::Key> queue;
+    // Typed during the short moment before a wait: they come in
+    // `moment_keys_after` into the first wait, or at its end when it is
+    // shorter, and end it.
+    std::deque<platform::Key> during_moment;
+    std::chrono::milliseconds moment_keys_after{100};
+    // The key that ends a wait: it only comes once nothing else is left.
+    std::optional<platform::Key> later;
+    // False: the keys come one at a time, as by hand, and none is waiting
+    // when the editor looks ahead.
+    bool typed_ahead = true;
     int pauses = 0;
-    // The time limit of every pause, in order.
+    // The time limit of every pause, in order, and how long each lasted: a
+    // wait that no key ends lasts its limit, as the real one does, but no
+    // wait takes any time.
     std::vector<std::chrono::milliseconds> waits;
+    std::vector<std::chrono::milliseconds> lasted;
+    // Where "read", "wait" and "discard" are noted, in order, when set.
+    std::vector<std::string>* log = nullptr;
     // Runs at every pause, while the screen shows what the pause waits under.
     std::function<void()> on_pause;
+    // Runs as each key is taken.
+    std::function<void(platform::Key)> on_read;
+    // Runs at every call.
+    std::function<void()> on_call;
 
     // Every byte of `text` typed as its character key.
     void type(std::string_view text) {
@@ -37,74 +59,52 @@ class ScriptedKeys : public platform::KeySource {
     void press(platform::Key key) { queue.push_back(key); }
 
     std::optional<platform::Key> read_key() override {
-        if (queue.empty()) {
-            return std::nullopt;
+        called("read");
+        std::optional<platform::Key> key = std::exchange(later, std::nullopt);
+        if (!queue.empty()) {
+            later = key;
+            key = queue.front();
+            queue.pop_front();
         }
-        const platform::Key key = queue.front();
-        queue.pop_front();
+        if (key && on_read) {
+            on_read(*key);
+        }
         return key;
     }
     std::optional<platform::Key> peek_key() override {
-        if (queue.empty()) {
+        called(nullptr);
+        if (!typed_ahead || queue.empty()) {
             return std::nullopt;
         }
         return queue.front();
     }
-    // No key comes during a pause: each lasts its limit.
     std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
+        called("wait");
         ++pauses;
-        waits.push_back(limit);
-        if (on_pause) {
-            on_pause();
-        }
-        return limit;
-    }
-    void discard_type_ahead() override { queue.clear(); }
-};
-
-// Keys in three groups: typed before the ending, typed during the short
-// moment before the key wait (they come in `moment_keys_after` into the first
-// wait, or at its end when it is shorter, and end it), and the key that ends the wait (it only
-// comes once nothing else is left). Every call is logged; a wait that no key ends lasts its time
-// limit, as the real one does. No wait takes any time: each says how long it lasted.
-class EndingKeys : public platform::KeySource {
-  public:
-    std::deque<platform::Key> queue;
-    std::deque<platform::Key> during_moment;
-    std::chrono::milliseconds moment_keys_after{100};
-    std::optional<platform::Key> later;
-    std::vector<std::string>& log;
-    // The time limit of every wait, in order, and how long each lasted.
-    std::vector<std::chrono::milliseconds> waits;
-    std::vector<std::chrono::milliseconds> lasted;
-
-    explicit EndingKeys(std::vector<std::string>& shared_log) : log(shared_log) {}
-
-    std::optional<platform::Key> read_key() override {
-        log.push_back("read");
-        if (!queue.empty()) {
-            const platform::Key key = queue.front();
-            queue.pop_front();
-            return key;
-        }
-        return std::exchange(later, std::nullopt);
-    }
-    std::optional<platform::Key> peek_key() override {
-        return queue.empty() ? std::nullopt : std::optional<platform::Key>(queue.front());
-    }
-    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
-        log.push_back("wait");
         waits.push_back(limit);
         const std::chrono::milliseconds until_key =
             during_moment.empty() ? limit : std::min(limit, moment_keys_after);
         queue.insert(queue.end(), during_moment.begin(), during_moment.end());
         during_moment.clear();
         lasted.push_back(until_key);
+        if (on_pause) {
+            on_pause();
+        }
         return until_key;
     }
     void discard_type_ahead() override {
-        log.push_back("discard");
+        called("discard");
         queue.clear();
+    }
+
+  private:
+    void called(const char* what) {
+        if (on_call) {
+            on_call();
+        }
+        if (log != nullptr && what != nullptr) {
+            log->push_back(what);
+        }
     }
 };
 
@@ -119,12 +119,17 @@ class RecordingDisplay : public platform::Display {
     std::string plain;
     bool reset_ok = true;
     bool fits_now = true; // the window is large enough for the picture
+    // Runs at every present, given the frame.
+    std::function<void(const platform::VideoFrame&)> on_present;
 
     bool reset() override { return reset_ok; }
     bool fits() override { return fits_now; }
     void present(const platform::VideoFrame& frame) override {
         last = frame;
         ++presents;
+        if (on_present) {
+            on_present(frame);
+        }
     }
     void beep() override { ++beeps; }
     void repaint() override { ++repaints; }
@@ -132,23 +137,9 @@ class RecordingDisplay : public platform::Display {
     void release() override { released = true; }
 };
 
-// Records the commands it was asked to run and answers with canned output.
-// The built-in interpreter, run in process as the program runs it when the
-// environment names no interpreter, whatever path it is given.
-class InProcessInterpreter : public platform::ProcessRunner {
-  public:
-    std::optional<std::string> named_interpreter() const override { return std::nullopt; }
-    platform::SpawnResult run(const std::string&, const std::vector<std::string>& arguments,
-                              const platform::OutputSink& output) override {
-        return run_default(arguments, output);
-    }
-    platform::SpawnResult run_default(const std::vector<std::string>& arguments,
-                                      const platform::OutputSink& output) override {
-        platform::run_builtin_interpreter(arguments, output);
-        return platform::SpawnResult::started;
-    }
-};
-
+// Records the commands it was asked to run and answers with canned output,
+// or with `builtin` runs the built-in interpreter in process, whatever path
+// it is given, as the program runs it when the environment names none.
 class FakeProcesses : public platform::ProcessRunner {
   public:
     // The built-in interpreter's calls have this path.
@@ -161,6 +152,7 @@ class FakeProcesses : public platform::ProcessRunner {
     // The interpreter the environment names; none: the built-in one runs.
     std::optional<std::string> interpreter;
     std::string output;
+    bool builtin = false;
     platform::SpawnResult result = platform::SpawnResult::started;
     // Called as the child starts, to look at the console while it runs.
     std::function<void()> on_run;
@@ -172,7 +164,9 @@ class FakeProcesses : public platform::ProcessRunner {
         if (on_run) {
             on_run();
         }
-        if (!output.empty()) {
+        if (builtin) {
+            platform::run_builtin_interpreter(arguments, sink);
+        } else if (!output.empty()) {
             sink(output);
         }
         return result;

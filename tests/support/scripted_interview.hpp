@@ -38,55 +38,27 @@ inline std::vector<std::string_view> whole_interview_answers() {
     return answers;
 }
 
-// Keys typed one at a time, as by hand: none is waiting when the editor
-// looks ahead. `on_key` runs as each key is taken: the first key of an
-// answer is taken while the screen shows its prompt, and the last is Enter.
-class HandTypist : public platform::KeySource {
-  public:
-    explicit HandTypist(const std::vector<std::string_view>& answers) {
-        for (const std::string_view answer : answers) {
-            starts_.push_back(keys_.size());
-            for (const char c : answer) {
-                keys_.push_back(platform::typed(static_cast<std::uint8_t>(c)));
-            }
-            keys_.push_back(platform::typed('\r'));
-        }
-    }
-    std::function<void(bool first_of_answer, bool enter)> on_key;
-
-    std::optional<platform::Key> read_key() override {
-        if (next_ == keys_.size()) {
-            return std::nullopt;
-        }
-        const bool first = !starts_.empty() && starts_.front() == next_;
-        if (first) {
-            starts_.pop_front();
-        }
-        const platform::Key key = keys_[next_++];
-        if (on_key) {
-            on_key(first, key == platform::typed('\r'));
-        }
-        return key;
-    }
-    std::optional<platform::Key> peek_key() override { return std::nullopt; }
-    std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
-        return limit;
-    }
-    void discard_type_ahead() override {}
-
-  private:
-    std::vector<platform::Key> keys_;
-    std::deque<std::size_t> starts_;
-    std::size_t next_ = 0;
-};
-
 // Runs the whole interview onto `display`, `on_key` called as each key is
 // taken; returns the ending's exit status.
 inline int run_whole_interview(platform::Display& display,
                                std::function<void(bool first_of_answer, bool enter)> on_key) {
-    HandTypist keys(whole_interview_answers());
-    keys.on_key = std::move(on_key);
-    InProcessInterpreter processes;
+    // Typed by hand: the first key of an answer is taken while the screen
+    // shows its prompt, and the last is Enter.
+    ScriptedKeys keys;
+    keys.typed_ahead = false;
+    for (const std::string_view answer : whole_interview_answers()) {
+        keys.type(answer);
+        keys.type("\r");
+    }
+    if (on_key) {
+        keys.on_read = [on_key = std::move(on_key), first = true](platform::Key key) mutable {
+            const bool enter = key == platform::typed('\r');
+            on_key(first, enter);
+            first = enter;
+        };
+    }
+    FakeProcesses processes;
+    processes.builtin = true;
     AppFile app_file;
     Console console{TextScreen{}, display, keys, processes};
     console.console_is_terminal = true;

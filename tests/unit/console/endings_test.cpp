@@ -33,7 +33,7 @@ class FakeFiles : public OpenFiles {
 
 struct EndingConsole {
     std::vector<std::string> log;
-    test::EndingKeys keys{log};
+    test::ScriptedKeys keys;
     test::RecordingDisplay display;
     test::FakeProcesses processes;
     FakeFiles files{log};
@@ -44,6 +44,7 @@ struct EndingConsole {
         console.display_taken = true;
         console.console_is_terminal = at_terminal;
         console.open_files = &files;
+        keys.log = &log;
         keys.queue = {platform::typed('a'), platform::typed('b')};
         keys.during_moment = {platform::typed('c')};
         keys.later = platform::typed('z');
