@@ -3,10 +3,10 @@
 // has there, every cell and colour, also after the window was resized.
 #include "app_session.hpp"
 #include "frame_check.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_interview.hpp"
 
 #include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -19,9 +19,7 @@ namespace {
 // this process through its own console presents them.
 const std::vector<platform::VideoFrame>& expected_frames() {
     static const std::vector<platform::VideoFrame> frames = [] {
-        const TempDir dir;
-        const std::filesystem::path home = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
+        const test::ScratchDirectory dir;
         std::vector<platform::VideoFrame> frames;
         test::RecordingDisplay display;
         test::run_whole_interview(display, [&](bool first_of_answer, bool) {
@@ -30,7 +28,6 @@ const std::vector<platform::VideoFrame>& expected_frames() {
             }
         });
         frames.push_back(display.last);
-        std::filesystem::current_path(home);
         return frames;
     }();
     return frames;

@@ -1,8 +1,8 @@
 #include "app/run_to_ending.hpp"
 #include "fakes.hpp"
 #include "platform/system/signals.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_interview.hpp"
-#include "temp_dir.hpp"
 
 #include <csignal>
 #include <filesystem>
@@ -32,19 +32,6 @@ class KeysThenFailure : public test::ScriptedKeys {
         }
         return ScriptedKeys::read_key();
     }
-};
-
-// A fresh directory that is the current one for the life of the object.
-class InFreshDirectory {
-  public:
-    InFreshDirectory() : home_(fs::current_path()) { fs::current_path(dir_.path()); }
-    ~InFreshDirectory() { fs::current_path(home_); }
-    InFreshDirectory(const InFreshDirectory&) = delete;
-    InFreshDirectory& operator=(const InFreshDirectory&) = delete;
-
-  private:
-    fs::path home_;
-    e2e::TempDir dir_;
 };
 
 // An exception that names no failure the program knows.
@@ -102,7 +89,7 @@ TEST(RunToEnding, EveryWayOutBecomesItsEnding) {
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const InFreshDirectory dir;
+        const test::ScratchDirectory dir;
         KeysThenFailure keys;
         keys.type(c.keys);
         keys.failure = c.failure;
@@ -124,7 +111,7 @@ TEST(RunToEnding, EveryWayOutBecomesItsEnding) {
 
 // A termination signal is main()'s to end with: it passes through untouched.
 TEST(RunToEnding, ATerminationSignalPassesThrough) {
-    const InFreshDirectory dir;
+    const test::ScratchDirectory dir;
     KeysThenFailure keys;
     keys.failure = [] { throw platform::TerminationSignal{SIGTERM}; };
     test::RecordingDisplay display;

@@ -4,6 +4,7 @@
 // directory stay in the child; the parent then looks at what is left on disk.
 #include "appfile/app_file.hpp"
 #include "console/run_time_error.hpp"
+#include "scratch_directory.hpp"
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
 
@@ -158,30 +159,6 @@ TEST(AppFileContent, CodesStandInTheirColumns) {
 // The file.
 
 constexpr uid_t nobody = 65534;
-
-// A fresh directory that is the current one for the life of the object.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (previous_ < 0 || ::chdir(dir_.path().c_str()) != 0) {
-            // Never let a case run in the directory the tests were started in.
-            throw std::runtime_error(std::string("no scratch directory: ") + std::strerror(errno));
-        }
-    }
-    ~ScratchDirectory() {
-        if (::fchdir(previous_) != 0) {
-            ADD_FAILURE() << "cannot return to the previous directory";
-        }
-        ::close(previous_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  private:
-    e2e::TempDir dir_;
-    int previous_ = -1;
-};
 
 void put_file(const char* name, const std::string& bytes, mode_t mode) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -533,7 +510,7 @@ TEST(AppFile, ThroughTheFileSystem) {
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory directory;
+        test::ScratchDirectory directory;
         c.arrange();
         EXPECT_EQ(run_in_child(c.prepare, c.steps), c.trace);
         EXPECT_EQ(on_disk(app_file_name), c.left_on_disk);

@@ -2,22 +2,18 @@
 #include "appfile/app_file.hpp"
 #include "interview/driver.hpp"
 #include "interview_screens.hpp"
+#include "scratch_directory.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace mirl::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* interpreter = "/usr/local/bin/test-interpreter";
 
@@ -75,17 +71,7 @@ const std::string plain_application_file = file_lines({
 // the environment so that every command line goes to the recording fake.
 class Driver : public ::testing::Test {
   protected:
-    void SetUp() override {
-        home_ = fs::current_path();
-        directory_ = fs::temp_directory_path() / ("mirl-driver-" + std::to_string(getpid()));
-        fs::create_directories(directory_);
-        fs::current_path(directory_);
-        tc.processes.interpreter = interpreter;
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(directory_);
-    }
+    void SetUp() override { tc.processes.interpreter = interpreter; }
 
     // The ending the interview came to; a run-time error fails the test.
     EndingKind run() {
@@ -115,8 +101,7 @@ class Driver : public ::testing::Test {
     AppFile app_file;
 
   private:
-    fs::path home_;
-    fs::path directory_;
+    ScratchDirectory directory_;
 };
 
 TEST_F(Driver, ConfirmedApplicationEndsOnTheClosingScreen) {

@@ -2,11 +2,11 @@
 #include "frame_check.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_interview.hpp"
 #include "temp_dir.hpp"
 #include "virtual_terminal.hpp"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <regex>
@@ -523,9 +523,7 @@ class CheckedTerminal : public platform::Display {
 };
 
 TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
-    const e2e::TempDir dir;
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const test::ScratchDirectory dir;
     for (const TerminalProfile profile :
          {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour}) {
         SCOPED_TRACE(static_cast<int>(profile.colours));
@@ -540,7 +538,6 @@ TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
         checked.repaint();
         EXPECT_TRUE(shows_frame(profile, checked.terminal, checked.last));
     }
-    std::filesystem::current_path(home);
 }
 
 } // namespace
