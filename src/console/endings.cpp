@@ -36,10 +36,6 @@ bool wait_until_display_fits(Console& console) {
     return true;
 }
 
-std::string start_up_failure_report(std::string_view message) {
-    return "\r\n" + std::string(message) + "\r\n";
-}
-
 // The reports.
 
 namespace {

@@ -22,15 +22,10 @@ namespace mirl {
 // answers.
 bool wait_until_display_fits(Console& console);
 
-// What a start-up failure writes to standard output: the message between two
-// line ends.
-std::string start_up_failure_report(std::string_view message);
-
-// The report of a start-up without memory, made without any.
+// A start-up without memory comes before there is a console to end: main()
+// writes this report, made without any, to standard output and exits itself.
 inline constexpr std::string_view start_up_out_of_memory_report = "\r\nOut of memory\r\n";
 
-// A start-up failure comes before there is a console to end, so main()
-// writes it and exits itself.
 enum class EndingKind { normal, fatal, brk };
 
 // Ctrl-C or Ctrl-Break taken at an answer, the cursor already at the end of

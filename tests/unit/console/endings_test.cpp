@@ -10,10 +10,6 @@
 namespace mirl {
 namespace {
 
-TEST(StartUp, TheOutOfMemoryReportMadeWithoutMemoryIsTheStartUpFailuresReport) {
-    EXPECT_EQ(start_up_failure_report("Out of memory"), start_up_out_of_memory_report);
-}
-
 class FakeFiles : public OpenFiles {
   public:
     std::vector<std::string>& log;
