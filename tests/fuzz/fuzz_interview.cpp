@@ -15,6 +15,7 @@
 // modes; the second the terminal's size and quirks and its erase character.
 #include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
+#include "blank_cell.hpp"
 #include "console/endings.hpp"
 #include "fakes.hpp"
 #include "platform/keys/key_decoder.hpp"
@@ -72,7 +73,7 @@ char32_t shown_glyph(GlyphMode mode, std::uint8_t c) {
     if (mode == GlyphMode::utf8) {
         return glyph;
     }
-    if (glyph == U' ' || glyph == U'\u00A0') {
+    if (test::is_blank_glyph(glyph)) {
         return U' ';
     }
     return glyph > 0x20 && glyph < 0x7F ? glyph : U'?';
@@ -185,8 +186,7 @@ class CheckedTerminal : public platform::Display {
                     continue;
                 }
                 require(got.bg == ((want.attribute >> 4) & 7), "a cell shows another background");
-                const bool blank = glyph == U' ' || glyph == U'\u00A0';
-                require(blank || got.fg == (want.attribute & 0x0F),
+                require(test::is_blank_glyph(glyph) || got.fg == (want.attribute & 0x0F),
                         "a cell shows another foreground");
             }
         }

@@ -3,6 +3,7 @@
 // default blanks beyond the 80x25 picture.
 #pragma once
 
+#include "blank_cell.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/video_frame.hpp"
 #include "virtual_terminal.hpp"
@@ -30,8 +31,8 @@ inline ::testing::AssertionResult shows_frame(const e2e::VirtualTerminal& termin
             const bool coloured = inside && check.colours;
             const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
             const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
-            const bool fg_seen = want.character != ' ';
-            if (got.character != glyph || (fg_seen && got.fg != fg) || got.bg != bg) {
+            if (got.character != glyph || (!is_blank_glyph(glyph) && got.fg != fg) ||
+                got.bg != bg) {
                 return ::testing::AssertionFailure()
                        << "cell " << row << ',' << column << " shows U+" << std::hex
                        << static_cast<int>(got.character) << std::dec << " " << got.fg << " on "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "appfile/application_answers.hpp"
+#include "blank_cell.hpp"
 #include "console/run_time_error.hpp"
 #include "fakes.hpp"
 
@@ -57,7 +58,7 @@ inline std::string picture_difference(const TestConsole& a, const TestConsole& b
         for (int column = 1; column <= TextScreen::screen_width; ++column) {
             const ScreenCell& x = a.console.screen.at(row, column);
             const ScreenCell& y = b.console.screen.at(row, column);
-            const bool blank = x.character == ' ' && y.character == ' ';
+            const bool blank = is_blank(x.character) && is_blank(y.character);
             const int mask = blank ? 0x70 : 0xFF;
             if (x.character != y.character || (x.attribute & mask) != (y.attribute & mask)) {
                 return "line " + std::to_string(row) + " column " + std::to_string(column);
