@@ -15,15 +15,12 @@
 // modes; the second the terminal's size and quirks and its erase character.
 #include "app/run_to_ending.hpp"
 #include "appfile/app_file.hpp"
-#include "blank_cell.hpp"
+#include "checked_terminal.hpp"
 #include "console/endings.hpp"
 #include "fakes.hpp"
 #include "platform/keys/key_decoder.hpp"
 #include "platform/keys/key_source.hpp"
-#include "platform/terminal/cp437.hpp"
-#include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
-#include "virtual_terminal.hpp"
 
 #include <array>
 #include <chrono>
@@ -31,11 +28,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,153 +59,6 @@ void require(bool condition, const char* what) {
         std::abort();
     }
 }
-
-// What the terminal shows for byte `c` of a cell: its glyph, in ASCII the
-// glyph if it is printable ASCII, a blank for blank glyphs and '?' for the
-// rest. Never a control code.
-char32_t shown_glyph(GlyphMode mode, std::uint8_t c) {
-    const char32_t glyph = c == 0 ? U' ' : platform::cp437_glyph(c);
-    if (mode == GlyphMode::utf8) {
-        return glyph;
-    }
-    if (test::is_blank_glyph(glyph)) {
-        return U' ';
-    }
-    return glyph > 0x20 && glyph < 0x7F ? glyph : U'?';
-}
-
-bool is_control(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// Every control byte the painter sends belongs to one of its own
-// sequences: ESC [ parameters, intermediates and a final byte, ESC 7 and
-// ESC 8, or CR and LF, which move the cursor (where a cell's byte went out
-// as one of those, the terminal no longer shows the frame).
-void require_only_painter_controls(std::string_view out) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c == '\r' || c == '\n' || !is_control(c)) {
-            continue;
-        }
-        require(c == 0x1B && i + 1 < out.size(), "a control code outside a sequence");
-        const char next = out[++i];
-        if (next == '7' || next == '8') {
-            continue;
-        }
-        require(next == '[', "an escape that is not a control sequence");
-        while (i + 1 < out.size() && out[i + 1] >= 0x20 && out[i + 1] <= 0x3F) {
-            ++i;
-        }
-        require(i + 1 < out.size() && out[i + 1] >= 0x40 && out[i + 1] <= 0x7E,
-                "a control sequence without its final byte");
-        ++i;
-    }
-}
-
-// A terminal of the chosen size and profile: every byte the painter sends
-// goes into libvterm, and after each present the terminal must show the
-// frame. With code page 437 glyphs (which libvterm cannot read) only the
-// control bytes are checked.
-class CheckedTerminal : public platform::Display {
-  public:
-    CheckedTerminal(platform::TerminalProfile profile, int columns, int lines)
-        : profile_(profile), lines_(lines) {
-        platform::set_size(shown_terminal_, columns, lines);
-        if (profile.glyphs != GlyphMode::cp437) {
-            terminal_ = std::make_unique<e2e::VirtualTerminal>(columns, lines);
-        }
-        for (int c = 0; c < 256; ++c) {
-            glyphs_[static_cast<std::size_t>(c)] =
-                shown_glyph(profile.glyphs, static_cast<std::uint8_t>(c));
-        }
-    }
-
-    bool reset() override {
-        send(platform::paint_afresh(shown_terminal_, platform::VideoFrame{}, profile_));
-        return true;
-    }
-    void present(const platform::VideoFrame& frame) override {
-        require(frame.cursor_row >= 1 && frame.cursor_row <= platform::frame_lines &&
-                    frame.cursor_column >= 1 && frame.cursor_column <= platform::frame_columns,
-                "the cursor left the screen");
-        send(platform::paint(shown_terminal_, frame, profile_));
-        require_cells(frame, presents % 32 == 0 || frame.clears != shown_.clears ||
-                                 frame.scroll.count != 0);
-        require_cursor(frame);
-        shown_ = frame;
-        ++presents;
-    }
-    void beep() override {}
-    void repaint() override {
-        platform::VideoFrame last = shown_;
-        last.scroll = {};
-        send(platform::paint_afresh(shown_terminal_, last, profile_));
-    }
-    void write_plain(std::string_view) override {}
-    void release() override {
-        send(platform::release(shown_terminal_, profile_));
-        require_cells(shown_, true);
-        require(!terminal_ || terminal_->cursor().visible, "the cursor is hidden after release");
-    }
-
-    int presents = 0;
-
-  private:
-    void send(std::string_view out) {
-        require_only_painter_controls(out);
-        if (terminal_) {
-            terminal_->feed(out);
-        }
-    }
-
-    // The lines that changed since the last frame, or with `all` every line:
-    // a stray byte leaves the terminal wrong for good, so that the next look
-    // at every line finds it.
-    void require_cells(const platform::VideoFrame& frame, bool all) const {
-        if (!terminal_) {
-            return;
-        }
-        const int lines = std::min(lines_, platform::frame_lines);
-        for (int row = 1; row <= lines; ++row) {
-            const auto& cells = frame.cells[static_cast<std::size_t>(row - 1)];
-            if (!all && cells == shown_.cells[static_cast<std::size_t>(row - 1)]) {
-                continue;
-            }
-            for (int column = 1; column <= platform::frame_columns; ++column) {
-                const auto& want = cells[static_cast<std::size_t>(column - 1)];
-                const e2e::TerminalCell got = terminal_->cell_without_text(row, column);
-                const char32_t glyph = glyphs_[want.character];
-                require(got.character == glyph, "a cell shows another character");
-                if (profile_.colours == ColourMode::none) {
-                    continue;
-                }
-                require(got.bg == ((want.attribute >> 4) & 7), "a cell shows another background");
-                require(test::is_blank_glyph(glyph) || got.fg == (want.attribute & 0x0F),
-                        "a cell shows another foreground");
-            }
-        }
-    }
-
-    void require_cursor(const platform::VideoFrame& frame) const {
-        if (!terminal_ || frame.cursor_row > lines_) {
-            return;
-        }
-        const e2e::CursorState cursor = terminal_->cursor();
-        require(cursor.visible == frame.cursor_visible, "the cursor's visibility differs");
-        if (frame.cursor_visible) {
-            require(cursor.row == frame.cursor_row && cursor.column == frame.cursor_column,
-                    "the cursor stands elsewhere");
-        }
-    }
-
-    platform::TerminalProfile profile_;
-    platform::TerminalState shown_terminal_;
-    int lines_;
-    std::unique_ptr<e2e::VirtualTerminal> terminal_;
-    platform::VideoFrame shown_;
-    std::array<char32_t, 256> glyphs_{};
-};
 
 std::vector<Key> keys_from(std::uint8_t form, std::uint8_t erase_byte, std::string_view bytes) {
     std::vector<Key> keys;
@@ -321,7 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(limit == std::chrono::seconds{1} || limit == std::chrono::milliseconds{0},
                 "a wait without its limit");
     };
-    CheckedTerminal terminal(profile, columns, lines);
+    test::CheckedTerminal terminal(profile, columns, lines);
+    terminal.every_line = false;
+    terminal.on_fault = [](const std::string& fault) { require(false, fault.c_str()); };
     test::FakeProcesses processes;
     processes.builtin = true;
     AppFile app_file;

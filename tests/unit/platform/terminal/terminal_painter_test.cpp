@@ -1,3 +1,4 @@
+#include "checked_terminal.hpp"
 #include "console/text_screen.hpp"
 #include "frame_check.hpp"
 #include "platform/terminal/cp437.hpp"
@@ -487,56 +488,21 @@ TEST(TerminalPainter, RepaintAfterAResizeShowsThePictureAgain) {
     }
 }
 
-// Paints onto an in-memory terminal, and checks after every present that
-// the terminal shows the frame.
-class CheckedTerminal : public platform::Display {
-  public:
-    explicit CheckedTerminal(TerminalProfile profile)
-        : profile(profile), terminal(80, 25, profile.glyphs == GlyphMode::utf8) {}
-
-    bool reset() override {
-        terminal.feed(platform::paint_afresh(shown, platform::VideoFrame{}, profile));
-        return true;
-    }
-    void present(const platform::VideoFrame& frame) override {
-        last = frame;
-        last.scroll = {};
-        terminal.feed(platform::paint(shown, frame, profile));
-        ++presents;
-        if (failure.empty()) {
-            if (const auto shown = shows_frame(profile, terminal, frame); !shown) {
-                failure = "present " + std::to_string(presents) + ": " + shown.message();
-            }
-        }
-    }
-    void beep() override {}
-    void repaint() override { terminal.feed(platform::paint_afresh(shown, last, profile)); }
-    void write_plain(std::string_view) override {}
-    void release() override {}
-
-    TerminalProfile profile;
-    platform::TerminalState shown;
-    VirtualTerminal terminal;
-    platform::VideoFrame last;
-    int presents = 0;
-    std::string failure;
-};
-
 TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
     const test::ScratchDirectory dir;
     for (const TerminalProfile profile :
          {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour}) {
         SCOPED_TRACE(static_cast<int>(profile.colours));
-        CheckedTerminal checked(profile);
+        test::CheckedTerminal checked(profile);
         EXPECT_EQ(test::run_whole_interview(checked, nullptr), 0);
         EXPECT_GT(checked.presents, 250);
         EXPECT_EQ(checked.failure, "");
         // A window made smaller loses what lay beyond; the repaint after it
         // grew again brings the picture back.
-        checked.terminal.resize(60, 20);
-        checked.terminal.resize(80, 25);
+        checked.terminal()->resize(60, 20);
+        checked.terminal()->resize(80, 25);
         checked.repaint();
-        EXPECT_TRUE(shows_frame(profile, checked.terminal, checked.last));
+        EXPECT_TRUE(shows_frame(profile, *checked.terminal(), checked.last()));
     }
 }
 

@@ -1,0 +1,156 @@
+// A display that paints every frame with the program's painter into an
+// in-memory terminal of a chosen size and profile, and after each present
+// checks that the terminal shows the frame (frame_check.hpp) and that every
+// control byte sent belongs to one of the painter's own sequences. With
+// code page 437 glyphs, which libvterm cannot read, only the control bytes
+// are checked. Each fault goes to `on_fault`; by default the first is kept
+// in `failure`.
+#pragma once
+
+#include "frame_check.hpp"
+#include "platform/terminal/display.hpp"
+#include "platform/terminal/terminal_painter.hpp"
+#include "virtual_terminal.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirl::test {
+
+// Where the bytes hold a control code outside the painter's sequences:
+// ESC [ parameters, intermediates and a final byte, ESC 7 and ESC 8, or CR
+// and LF, which move the cursor (where a cell's byte went out as one of
+// those, the terminal no longer shows the frame).
+inline std::optional<std::string> control_fault(std::string_view out) {
+    const auto is_control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c == '\r' || c == '\n' || !is_control(c)) {
+            continue;
+        }
+        if (c != 0x1B || i + 1 == out.size()) {
+            return "a control code outside a sequence";
+        }
+        const char next = out[++i];
+        if (next == '7' || next == '8') {
+            continue;
+        }
+        if (next != '[') {
+            return "an escape that is not a control sequence";
+        }
+        while (i + 1 < out.size() && out[i + 1] >= 0x20 && out[i + 1] <= 0x3F) {
+            ++i;
+        }
+        if (i + 1 == out.size() || out[i + 1] < 0x40 || out[i + 1] > 0x7E) {
+            return "a control sequence without its final byte";
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+class CheckedTerminal : public platform::Display {
+  public:
+    explicit CheckedTerminal(platform::TerminalProfile profile, int columns = 80, int lines = 25)
+        : profile_(profile), check_{.colours = profile.colours != platform::ColourMode::none,
+                                    .cursor_shape =
+                                        profile.cursor_shapes == platform::CursorShapes::decscusr,
+                                    .glyphs = profile.glyphs} {
+        platform::set_size(shown_, columns, lines);
+        if (profile.glyphs != platform::GlyphMode::cp437) {
+            terminal_ = std::make_unique<e2e::VirtualTerminal>(columns, lines);
+        }
+    }
+
+    // Every fault found, as it is found.
+    std::function<void(const std::string&)> on_fault = [this](const std::string& fault) {
+        if (failure.empty()) {
+            failure = "present " + std::to_string(presents) + ": " + fault;
+        }
+    };
+    std::string failure;
+    int presents = 0;
+    // False: a present looks only at the lines that changed, and at every
+    // line each 32nd present, after a clear or a scroll and at release (a
+    // stray byte leaves the terminal wrong for good, so that the next look
+    // at every line finds it). Fast enough for the fuzzer.
+    bool every_line = true;
+
+    bool reset() override {
+        send(platform::paint_afresh(shown_, platform::VideoFrame{}, profile_));
+        return true;
+    }
+    void present(const platform::VideoFrame& frame) override {
+        if (frame.cursor_row < 1 || frame.cursor_row > platform::frame_lines ||
+            frame.cursor_column < 1 || frame.cursor_column > platform::frame_columns) {
+            on_fault("the cursor left the screen");
+        }
+        send(platform::paint(shown_, frame, profile_));
+        check_cells(frame, every_line || presents % 32 == 0 || frame.clears != last_.clears ||
+                               frame.scroll.count != 0);
+        if (terminal_) {
+            if (const auto fault = cursor_fault(*terminal_, frame, check_)) {
+                on_fault(*fault);
+            }
+        }
+        last_ = frame;
+        last_.scroll = {};
+        ++presents;
+    }
+    void beep() override {}
+    void repaint() override { send(platform::paint_afresh(shown_, last_, profile_)); }
+    void write_plain(std::string_view) override {}
+    void release() override {
+        send(platform::release(shown_, profile_));
+        check_cells(last_, true);
+        if (terminal_ && !terminal_->cursor().visible) {
+            on_fault("the cursor is hidden after release");
+        }
+    }
+
+    // The in-memory terminal, none for code page 437 glyphs.
+    e2e::VirtualTerminal* terminal() { return terminal_.get(); }
+    const platform::VideoFrame& last() const { return last_; }
+    const FrameCheck& frame_check() const { return check_; }
+
+  private:
+    void send(std::string_view out) {
+        if (const auto fault = control_fault(out)) {
+            on_fault(*fault);
+        }
+        if (terminal_) {
+            terminal_->feed(out);
+        }
+    }
+
+    void check_cells(const platform::VideoFrame& frame, bool all) const {
+        if (!terminal_) {
+            return;
+        }
+        for (int row = 1; row <= terminal_->lines(); ++row) {
+            const bool inside = row <= platform::frame_lines;
+            if (!all && (!inside || frame.cells[static_cast<std::size_t>(row - 1)] ==
+                                        last_.cells[static_cast<std::size_t>(row - 1)])) {
+                continue;
+            }
+            for (int column = 1; column <= terminal_->columns(); ++column) {
+                if (const auto fault = cell_fault(*terminal_, frame, row, column, check_)) {
+                    on_fault(*fault);
+                    return;
+                }
+            }
+        }
+    }
+
+    platform::TerminalProfile profile_;
+    FrameCheck check_;
+    platform::TerminalState shown_;
+    std::unique_ptr<e2e::VirtualTerminal> terminal_;
+    platform::VideoFrame last_;
+};
+
+} // namespace mirl::test
