@@ -1,3 +1,4 @@
+#include "golden_screen.hpp"
 #include "interview/questions.hpp"
 #include "interview_screens.hpp"
 
@@ -15,39 +16,7 @@ TEST(WelcomeScreen, TextsStandOnTheirLinesInTheirColours) {
         ApplicationAnswers answers;
         ask_contact(tc.console, answers);
     });
-    struct Line {
-        int row;
-        int colour;
-        std::string_view text;
-    };
-    const Line lines[] = {
-        {3, 9, "MIRL Application Generator v1.0 Beta"},
-        {5, 1, "Completed on April 4th, 1995"},
-        {6, 0, ""},
-        {7, 12, "Welcome to the MIRLList Application Generator.  Please answer the series of"},
-        {8, 12, "questions if you want your BBS to appear in the MIRLList.  This should only"},
-        {9, 12, "take about 5 minutes to complete."},
-        {10, 0, ""},
-        {11, 5, "Press CTRL-C to end this program without filling out an application."},
-        {12, 0, ""},
-        {13, 10, "Name of BBS      :  "},
-    };
-    for (const Line& line : lines) {
-        EXPECT_EQ(trimmed_row(tc, line.row),
-                  line.text.substr(0, line.text.find_last_not_of(' ') + 1))
-            << "row " << line.row;
-        if (!line.text.empty()) {
-            EXPECT_TRUE(
-                all_in_colour(tc, line.row, 1, static_cast<int>(line.text.size()), line.colour))
-                << "row " << line.row;
-        }
-    }
-    // The credit line: the implementer's own words, in the same blue.
-    EXPECT_FALSE(trimmed_row(tc, 4).empty());
-    EXPECT_EQ(colour_at(tc, 4, 1), 1);
-    EXPECT_LE(trimmed_row(tc, 4).size(), 80u);
-    EXPECT_EQ(tc.screen().cursor_row, 13);
-    EXPECT_EQ(tc.screen().cursor_column, 21);
+    EXPECT_TRUE(matches_fixture(tc.screen(), "welcome"));
 }
 
 TEST(WelcomeScreen, EveryAnswerStartsInColumn21InThePromptsColour) {
@@ -112,31 +81,14 @@ TEST(WelcomeScreen, PhoneAndNamePadAreDerivedWithoutChecks) {
 TEST(SystemMenu, TwoColumnsInAlternatingColoursAbovethePrompt) {
     TestConsole tc;
     show(tc, ask_system, "");
-    EXPECT_EQ(trimmed_row(tc, 3), "Please choose the computer system that the BBS is running on:");
-    EXPECT_EQ(trimmed_row(tc, 4), "");
-    EXPECT_EQ(trimmed_row(tc, 5), "1.  Comodore 64/128                     8.  Apple Macintosh");
-    EXPECT_EQ(trimmed_row(tc, 7), "3.  Commodore Amiga                     10. Atari ST");
-    EXPECT_EQ(trimmed_row(tc, 11), "7.  Any UNIX (or Linux, 386BSD) system  14. None of the above");
-    for (int row = 5; row <= 11; ++row) {
-        const int colour = row % 2 == 1 ? 4 : 3;
-        EXPECT_TRUE(all_in_colour(tc, row, 1, 40, colour)) << row;
-    }
-    EXPECT_EQ(colour_at(tc, 7, 53), 4); // the trailing blank of "Atari ST " is printed
-    EXPECT_EQ(colour_at(tc, 7, 54), 7); // and nothing after it
-    EXPECT_EQ(trimmed_row(tc, 12), "");
-    EXPECT_EQ(tc.row_text(13).substr(0, 12), "Selection:  ");
-    EXPECT_TRUE(all_in_colour(tc, 13, 1, 12, 15));
-    EXPECT_EQ(tc.screen().cursor_row, 13);
-    EXPECT_EQ(tc.screen().cursor_column, 13);
+    // The trailing blank of "Atari ST " is printed, in the colour of its line.
+    EXPECT_TRUE(matches_fixture(tc.screen(), "system_menu"));
 }
 
 TEST(SystemMenu, NoneOfTheAboveAsksForADescription) {
     TestConsole tc;
     show(tc, ask_system, "14\r");
-    EXPECT_TRUE(line_is(tc, 3, "Please describe your system on the line below", 7));
-    EXPECT_EQ(trimmed_row(tc, 4), "");
-    EXPECT_TRUE(line_is(tc, 5, "1: ", 15));
-    EXPECT_EQ(tc.screen().cursor_column, 4);
+    EXPECT_TRUE(matches_fixture(tc.screen(), "system_description"));
 
     for (const std::string_view description : {"Home-built Z80 box", ""}) {
         TestConsole answered;
@@ -153,33 +105,14 @@ TEST(HoursMenu, FillsLinesOneTo24) {
     tc.keys.type("n\r");
     ApplicationAnswers answers;
     run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    EXPECT_EQ(tc.row_text(1).substr(0, 30), "MIRLList Application Generator");
-    EXPECT_EQ(trimmed_row(tc, 2), "");
-    EXPECT_TRUE(line_is(tc, 3, "Pick a time frame that is applicable to your BBS:", 15));
-    const std::string_view letters = "ABCDEFGHIKLMNPQRUYZ!";
-    const int colours[] = {9,  10, 11, 12, 13, 14, 9, 10, 11, 12,
-                           13, 9,  10, 11, 12, 13, 9, 10, 11, 12};
-    for (int i = 0; i < 20; ++i) {
-        const int row = 4 + i;
-        const std::string line = trimmed_row(tc, row);
-        EXPECT_EQ(line.substr(0, 4), std::string(1, letters[i]) + ".  ") << line;
-        EXPECT_TRUE(all_in_colour(tc, row, 1, static_cast<int>(line.size()), colours[i])) << line;
-    }
-    EXPECT_EQ(trimmed_row(tc, 6), "C.  6pm-6am Mo-Fr, 24 hrs Sa-Su");
-    EXPECT_EQ(trimmed_row(tc, 23), "!.  Other times that have not been menioned");
-    EXPECT_EQ(tc.row_text(24).substr(0, 12), "Selection:  ");
-    EXPECT_TRUE(all_in_colour(tc, 24, 1, 12, 15));
-    EXPECT_EQ(tc.screen().cursor_row, 24);
-    EXPECT_EQ(tc.screen().cursor_column, 13);
+    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_menu"));
 }
 
 TEST(HoursMenu, TheQuestionStandsAloneOnItsScreen) {
     TestConsole tc;
     ApplicationAnswers answers;
     run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    const std::string_view prompt = "Is the BBS a 24-Hour BBS (excluding mail/maintenance)? ";
-    EXPECT_TRUE(line_is(tc, 3, prompt, 15));
-    EXPECT_EQ(tc.screen().cursor_column, static_cast<int>(prompt.size()) + 1);
+    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_question"));
 }
 
 TEST(HoursMenu, AnswersBecomeTheHoursCode) {
@@ -220,53 +153,19 @@ TEST(HoursMenu, OtherTimesAreDescribedOnTheirOwnScreen) {
     tc.keys.type("n\r!\r");
     ApplicationAnswers answers;
     run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    EXPECT_TRUE(line_is(tc, 3, "On the line below, please enter the times your board is open:", 7));
-    EXPECT_EQ(trimmed_row(tc, 4), "");
-    EXPECT_TRUE(line_is(tc, 5, "1: ", 15));
+    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_description"));
 }
 
 TEST(UartMenu, ItemsHintAndPrompt) {
     TestConsole tc;
     show(tc, ask_uart, "");
-    const std::string_view rows[] = {
-        "Please pick the UART Settings that apply to your board:",
-        "",
-        "1.  7 - 1 - Odd Parity",
-        "2.  7 - 1 - Even Parity",
-        "3.  8 - 1 - No Parity",
-        "",
-        "(If you are unsure, choose #3)",
-        "Selection:",
-    };
-    const int colours[] = {15, 0, 1, 1, 9, 0, 15, 15};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(trimmed_row(tc, 3 + i), rows[i]);
-        if (colours[i] != 0) {
-            EXPECT_TRUE(all_in_colour(tc, 3 + i, 1, static_cast<int>(rows[i].size()), colours[i]))
-                << rows[i];
-        }
-    }
+    EXPECT_TRUE(matches_fixture(tc.screen(), "uart_menu"));
 }
 
 TEST(ModemMenu, FillsLinesOneTo24WithTheRateInColumn50) {
     TestConsole tc;
     show(tc, ask_modem, "");
-    EXPECT_EQ(tc.row_text(1).substr(0, 30), "MIRLList Application Generator");
-    EXPECT_EQ(trimmed_row(tc, 2), "");
-    EXPECT_TRUE(line_is(tc, 3, "Please choose the modem that your board uses:", 15));
-    for (int item = 1; item <= 20; ++item) {
-        const int row = 3 + item;
-        const std::string line = trimmed_row(tc, row);
-        EXPECT_EQ(line.size(), 69u) << line;
-        EXPECT_EQ(line.substr(0, std::to_string(item).size() + 1), std::to_string(item) + ".");
-        EXPECT_EQ(line.substr(49, 10), "Max rate =") << line;
-        EXPECT_EQ(line.substr(65), " bps");
-        EXPECT_TRUE(all_in_colour(tc, row, 1, 69, 5 - (item - 1) % 5)) << line;
-    }
-    EXPECT_EQ(tc.row_text(24).substr(0, 12), "Selection:  ");
-    EXPECT_TRUE(all_in_colour(tc, 24, 1, 12, 15));
-    EXPECT_EQ(tc.screen().cursor_row, 24);
-    EXPECT_EQ(tc.screen().cursor_column, 13);
+    EXPECT_TRUE(matches_fixture(tc.screen(), "modem_menu"));
 }
 
 TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
@@ -296,20 +195,7 @@ TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
 TEST(LinesMenu, YesShowsTheMenuBelowTheQuestion) {
     TestConsole tc;
     show(tc, ask_lines, "y\r");
-    EXPECT_TRUE(line_is(tc, 3, "Is your BBS a multi-node BBS? y", 15));
-    EXPECT_EQ(trimmed_row(tc, 4), "");
-    EXPECT_EQ(trimmed_row(tc, 5), "Please choose the number of lines that applies to your BBS:");
-    EXPECT_EQ(trimmed_row(tc, 6), "");
-    const std::string_view items[] = {"1.  2-3 lines",   "2.  4-7 lines",   "3.  8-15 lines",
-                                      "4.  16-31 lines", "5.  32-63 lines", "6.  64+ lines"};
-    const int colours[] = {10, 14, 9, 11, 13, 12};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(trimmed_row(tc, 7 + i), items[i]);
-        EXPECT_TRUE(all_in_colour(tc, 7 + i, 1, static_cast<int>(items[i].size()), colours[i]));
-    }
-    EXPECT_EQ(trimmed_row(tc, 13), "");
-    EXPECT_EQ(trimmed_row(tc, 14), "Selection:");
-    EXPECT_TRUE(all_in_colour(tc, 14, 1, 12, 15));
+    EXPECT_TRUE(matches_fixture(tc.screen(), "lines_menu"));
 }
 
 TEST(LinesMenu, OnlyYesAndNoDecideTheCode) {
@@ -455,36 +341,7 @@ TEST(CommentScreen, TextsColoursAndFivePrompts) {
     tc.keys.type("Adult section: none\rTwo message networks carried\r\r\r\r");
     ApplicationAnswers answers;
     ask_comments(tc.console, answers);
-    const std::string_view expected[] = {
-        "On the next five lines, please put any additional comments you would like:",
-        "",
-        "You might want to tell the editor of the MIRLList if your board is strictly",
-        "for adults, whether there is an adult section or not, your FidoNET number,",
-        "if you are a subscription based BBS, if you have Internet access, to what",
-        "extent is your Internet access (i.e. just e-mail) etc.",
-        "",
-        "There is NO word-wrapping feature on this part!",
-        "",
-        "1: Adult section: none",
-        "2: Two message networks carried",
-        "3:",
-        "4:",
-        "5:",
-    };
-    int row = 3;
-    for (const std::string_view text : expected) {
-        EXPECT_EQ(trimmed_row(tc, row), text) << "row " << row;
-        if (!text.empty() && row < 10) {
-            EXPECT_TRUE(all_in_colour(tc, row, 1, static_cast<int>(text.size()), 7)) << row;
-        }
-        ++row;
-    }
-    EXPECT_TRUE(all_in_colour(tc, 10, 1, 8, 7));
-    EXPECT_TRUE(all_in_colour(tc, 10, 9, 4, 12)); // " NO "
-    EXPECT_TRUE(all_in_colour(tc, 10, 13, 35, 7));
-    for (int prompt_row = 12; prompt_row <= 16; ++prompt_row) {
-        EXPECT_TRUE(all_in_colour(tc, prompt_row, 1, 3, 15));
-    }
+    EXPECT_TRUE(matches_fixture(tc.screen(), "comments"));
     EXPECT_EQ(answers.comment_1, "Adult section: none");
     EXPECT_EQ(answers.comment_2, "Two message networks carried");
     EXPECT_EQ(answers.comment_3, "");
