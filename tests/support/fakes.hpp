@@ -177,6 +177,20 @@ class FakeProcesses : public platform::ProcessRunner {
     }
 };
 
+// The characters of screen line `row`, trailing blanks kept, and without
+// them.
+inline std::string line_text(const TextScreen& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= TextScreen::screen_width; ++column) {
+        text += static_cast<char>(screen.at(row, column).character);
+    }
+    return text;
+}
+inline std::string trimmed_line_text(const TextScreen& screen, int row) {
+    std::string text = line_text(screen, row);
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
+
 // A console over the fakes, reset as at start.
 struct TestConsole {
     ScriptedKeys keys;
@@ -191,13 +205,7 @@ struct TestConsole {
 
     TextScreen& screen() { return console.screen; }
     // The characters of screen line `row`, trailing blanks kept.
-    std::string row_text(int row) const {
-        std::string text;
-        for (int column = 1; column <= TextScreen::screen_width; ++column) {
-            text += static_cast<char>(console.screen.at(row, column).character);
-        }
-        return text;
-    }
+    std::string row_text(int row) const { return line_text(console.screen, row); }
 };
 
 } // namespace mirl::test

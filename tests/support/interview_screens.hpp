@@ -19,9 +19,7 @@ inline int colour_at(const TestConsole& tc, int row, int column) {
 
 // Screen line `row` without its trailing blanks.
 inline std::string trimmed_row(const TestConsole& tc, int row) {
-    std::string text = tc.row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return trimmed_line_text(tc.console.screen, row);
 }
 
 // Every cell from `column` on for `length` cells is in `colour`.

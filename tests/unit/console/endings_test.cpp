@@ -46,13 +46,7 @@ struct EndingConsole {
         keys.later = platform::typed('z');
     }
 
-    std::string row(int r) const {
-        std::string text;
-        for (int column = 1; column <= TextScreen::screen_width; ++column) {
-            text += static_cast<char>(console.screen.at(r, column).character);
-        }
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    std::string row(int r) const { return test::trimmed_line_text(console.screen, r); }
     // The typed text of an answer on line 3, the cursor right after it.
     void answer_on_line_3(std::string_view text) {
         console.screen.cursor_row = 3;

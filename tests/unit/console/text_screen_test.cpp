@@ -1,5 +1,6 @@
 #include "console/run_time_error.hpp"
 #include "console/text_screen.hpp"
+#include "fakes.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,13 +8,7 @@
 namespace mirl {
 namespace {
 
-std::string line_text(const TextScreen& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= TextScreen::screen_width; ++column) {
-        text += static_cast<char>(screen.at(row, column).character);
-    }
-    return text;
-}
+using test::line_text;
 
 TextScreen fresh_screen() {
     TextScreen screen;

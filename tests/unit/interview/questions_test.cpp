@@ -180,12 +180,9 @@ TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
     EXPECT_EQ(tc.keys.waits, std::vector<std::chrono::milliseconds>{std::chrono::seconds{1}});
     EXPECT_EQ(at_pause.cursor_row, 5);
     for (int row = 2; row <= 25; ++row) {
-        std::string text;
-        for (int column = 1; column <= 80; ++column) {
-            text += static_cast<char>(at_pause.at(row, column).character);
-        }
-        text.erase(text.find_last_not_of(' ') + 1);
-        EXPECT_EQ(text, row == 4 ? "Please enter a correct number." : "") << "row " << row;
+        EXPECT_EQ(trimmed_line_text(at_pause, row),
+                  row == 4 ? "Please enter a correct number." : "")
+            << "row " << row;
     }
     EXPECT_EQ(at_pause.at(4, 1).attribute & 0x0F, 15);
     EXPECT_EQ(picture_difference(tc, fresh), "");
