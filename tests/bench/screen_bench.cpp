@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -502,7 +503,7 @@ int main() {
         column.least = least_bytes(interview, mode.profile);
         columns.push_back(column);
     }
-    std::system(("rm -r " + std::string(directory)).c_str());
+    std::filesystem::remove_all(directory);
 
     std::printf("Bytes per screen of the whole interview: program / ncurses / least\n");
     std::printf("%-38s", "");

@@ -36,7 +36,9 @@ Run run(const std::filesystem::path& dir, const std::string& input) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::chdir(dir.c_str());
+        if (::chdir(dir.c_str()) != 0) {
+            ::_exit(127);
+        }
         const int in = ::open(in_path.c_str(), O_RDONLY);
         const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(in, STDIN_FILENO);

@@ -366,7 +366,7 @@ TEST(AppFile, ThroughTheFileSystem) {
         {"a link named MIRL_APP.BAK is replaced, not followed",
          [] {
              put_file(app_file_name, old_content, 0644);
-             ::symlink(app_file_name, backup_file_name);
+             std::filesystem::create_symlink(app_file_name, backup_file_name);
          },
          nullptr,
          {create, close},
@@ -376,7 +376,7 @@ TEST(AppFile, ThroughTheFileSystem) {
         {"a file reached through a link is kept",
          [] {
              put_file("application.txt", old_content, 0644);
-             ::symlink("application.txt", app_file_name);
+             std::filesystem::create_symlink("application.txt", app_file_name);
          },
          nullptr,
          {create, write},
@@ -388,7 +388,7 @@ TEST(AppFile, ThroughTheFileSystem) {
         {"a link to MIRL_APP.BAK",
          [] {
              put_file(backup_file_name, old_content, 0644);
-             ::symlink(backup_file_name, app_file_name);
+             std::filesystem::create_symlink(backup_file_name, app_file_name);
          },
          nullptr,
          {create},
@@ -487,7 +487,7 @@ TEST(AppFile, ThroughTheFileSystem) {
          "create 67",
          "file 0644 " + old_content},
         {"the device is full",
-         [] { ::symlink("/dev/full", app_file_name); },
+         [] { std::filesystem::create_symlink("/dev/full", app_file_name); },
          nullptr,
          {create, write, close},
          "create 0, write 61, close 0",
