@@ -55,7 +55,9 @@ int callers_directory = -1;
 void require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "fuzz_interview: %s\n", what);
-        ::fchdir(callers_directory);
+        if (::fchdir(callers_directory) != 0) {
+            std::fprintf(stderr, "fuzz_interview: the caller's directory is gone too\n");
+        }
         std::abort();
     }
 }
@@ -188,6 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 console.screen.cursor_column >= 1 && console.screen.cursor_column <= 81,
             "the screen's cursor left the screen");
     require_app_file_whole();
-    ::fchdir(callers_directory);
+    require(::fchdir(callers_directory) == 0, "the caller's directory is gone");
     return 0;
 }
