@@ -77,7 +77,7 @@ TEST(Commands, AnInterpreterThatCannotStartIsError5AlsoWhereTheStartReportsExit1
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path comspec = dir.path() / "COMMAND.COM";
+        const fs::path comspec = dir.path() / "interpreter";
         if (c.script != nullptr) {
             std::ofstream(comspec) << c.script;
             fs::permissions(comspec, c.mode);
