@@ -35,10 +35,8 @@ Ending reported(std::string keys, Interpreter interpreter) {
     if (interpreter == Interpreter::missing) {
         env.emplace_back("COMSPEC", (dir.path() / "no-such-interpreter").string());
     } else if (interpreter == Interpreter::only_once) {
-        const fs::path script = dir.path() / "once.sh";
-        std::ofstream(script) << "#!/bin/sh\ncat MIRL_APP.TXT\nrm -f \"$0\"\n";
-        fs::permissions(script, fs::perms::owner_all);
-        env.emplace_back("COMSPEC", script.string());
+        env.emplace_back("COMSPEC",
+                         dir.write_script("once.sh", "cat MIRL_APP.TXT\nrm -f \"$0\"\n"));
     }
     auto app = PtySession::start({.binary = MIRLAPP_BINARY,
                                   .env = env,

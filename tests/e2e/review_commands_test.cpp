@@ -108,15 +108,13 @@ TEST(Commands, AnInterpreterThatCannotStartIsError5AlsoWhereTheStartReportsExit1
 // line, and the program goes on below it.
 TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
     TempDir dir;
-    const fs::path script = dir.path() / "command.sh";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "echo \"$# arguments: [$1] [$2]\"\n"
-                             "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo "
-                             "-e -echo | tr '\\n' ' '\n"
-                             "echo\n"
-                             "echo 'on standard error' >&2\n";
-    fs::permissions(script, fs::perms::owner_all);
-    auto app = start_with_comspec(dir, script.string());
+    const std::string script =
+        dir.write_script("command.sh", "echo \"$# arguments: [$1] [$2]\"\n"
+                                       "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon "
+                                       "-e echo -e -echo | tr '\\n' ' '\n"
+                                       "echo\n"
+                                       "echo 'on standard error' >&2\n");
+    auto app = start_with_comspec(dir, script);
     app.wait_for_text(review_question);
     app.wait_quiet();
 
@@ -139,14 +137,12 @@ TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
 // shows the file once they are typed.
 TEST(Commands, AnAnswerTypedWhileACommandRunsIsTakenAsTyped) {
     TempDir dir;
-    const fs::path script = dir.path() / "slow.sh";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "echo showing\n"
-                             "while [ ! -e typed ]; do sleep 0.02; done\n"
-                             "sleep 0.1\n"
-                             "cat MIRL_APP.TXT\n";
-    fs::permissions(script, fs::perms::owner_all);
-    auto app = start_with_comspec(dir, script.string());
+    const std::string script =
+        dir.write_script("slow.sh", "echo showing\n"
+                                    "while [ ! -e typed ]; do sleep 0.02; done\n"
+                                    "sleep 0.1\n"
+                                    "cat MIRL_APP.TXT\n");
+    auto app = start_with_comspec(dir, script);
     app.wait_for_text("showing");
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << "lent to the interpreter";
     app.type("y\r");

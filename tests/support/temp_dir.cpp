@@ -27,4 +27,11 @@ std::string TempDir::read(const std::string& name) const {
     return text.str();
 }
 
+std::string TempDir::write_script(const std::string& name, const std::string& body) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file.string();
+}
+
 } // namespace mirl::e2e

@@ -17,6 +17,9 @@ class TempDir {
     std::string str() const { return path_.string(); }
     // The contents of a file in the directory ("" when it is missing).
     std::string read(const std::string& name) const;
+    // Writes a shell script of `body` into the directory, runnable by its
+    // owner, and returns its path: a small interpreter for a test.
+    std::string write_script(const std::string& name, const std::string& body) const;
 
   private:
     std::filesystem::path path_;
