@@ -1,7 +1,10 @@
-// Bytes each screen of a whole scripted interview costs the terminal: sent by
-// the painter, sent by ncurses drawing the same frames (newterm on a pipe),
-// and the least any drawing could send; and the time a present takes, the
-// painter's beside ncurses' update of the same frames. Prints figures only.
+// Bytes each screen of a whole scripted interview costs the terminal, on
+// each TERM people draw on (tmux-256color inside tmux, the screen names under
+// GNU screen): sent by the painter with the profile it chooses there, sent
+// by ncurses drawing the same frames with the same TERM (newterm on a pipe),
+// and the least any drawing could send; the seconds the program's screens
+// take at 2400 and 9600 bit/s; and the time a present takes, the painter's
+// beside ncurses' update of the same frames. Prints figures only.
 //
 // A screen runs from the Enter of one answer to the first key of the next,
 // so it holds every present in between; the typed keys are counted apart.
@@ -9,13 +12,17 @@
 // in reading order, as the painter and ncurses do: the glyph bytes of every
 // cell that must be drawn, at most one 3-byte erase for the changed blanks
 // of a line (or one ED for everything below a line, after which every glyph
-// there is drawn), the SGR of each change of pen from glyph to glyph (the
-// first pen free, blanks asking for none), the cheapest of CR, LF, BS, RI,
-// CUF, CUP (or autowrap) between runs of drawn cells, a line feed for a
-// scroll, and the cursor's visibility and shape where they change.
+// there is drawn) where the terminal erases in the background, where it
+// repeats the glyph and a REP for a run of one glyph in one pen (which may
+// pass over cells that show it already), the SGR of each change of pen from
+// glyph to glyph (the first pen free, blanks asking only for a background),
+// the cheapest of CR, LF, BS, RI, CUF, CUP (or autowrap) between runs of
+// drawn cells, a line feed for a scroll, and the cursor's visibility and
+// shape where they change.
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 #include "scripted_interview.hpp"
 
 #include <algorithm>
@@ -24,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -130,11 +136,26 @@ ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile
 
 // ------------------------------------------------------------------ ncurses
 
-enum class Colours { ansi16, palette256, direct };
+// The colours ncurses draws with: those of the terminal's description, the
+// bright foregrounds of 8 as bold.
+enum class Colours { none, eight, sixteen, palette256, direct };
+
+Colours ncurses_colours(const TerminalDescription& description) {
+    if (description.direct_colour || description.colours >= (1 << 24)) {
+        return Colours::direct;
+    }
+    return description.colours >= 256  ? Colours::palette256
+           : description.colours >= 16 ? Colours::sixteen
+           : description.colours >= 8  ? Colours::eight
+                                       : Colours::none;
+}
 
 int ncurses_colour(Colours colours, int pc) {
     switch (colours) {
-    case Colours::ansi16:
+    case Colours::none:
+    case Colours::eight:
+        return ansi_colour(pc & 7);
+    case Colours::sixteen:
         return ansi_colour(pc & 7) + (pc & 8);
     case Colours::palette256:
         return palette256_index(pc);
@@ -146,33 +167,28 @@ int ncurses_colour(Colours colours, int pc) {
     return 0;
 }
 
-void draw_with_ncurses(const VideoFrame& frame) {
+void draw_with_ncurses(const VideoFrame& frame, Colours colours) {
     for (int row = 0; row < frame_lines; ++row) {
         for (int column = 0; column < frame_columns; ++column) {
             const ScreenCell& cell =
                 frame.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             const wchar_t glyph[] = {static_cast<wchar_t>(cp437_glyph(cell.character)), 0};
+            const int attribute = cell.attribute & 0x7F;
+            attr_t attributes = A_NORMAL;
+            short pair = 0;
+            if (colours == Colours::eight) {
+                attributes = (attribute & 8) != 0 ? A_BOLD : A_NORMAL;
+                pair = static_cast<short>((attribute & 0x77) + 1);
+            } else if (colours != Colours::none) {
+                pair = static_cast<short>(attribute + 1);
+            }
             cchar_t c;
-            setcchar(&c, glyph, A_NORMAL, static_cast<short>((cell.attribute & 0x7F) + 1), nullptr);
+            setcchar(&c, glyph, attributes, pair, nullptr);
             mvwadd_wch(stdscr, row, column, &c);
         }
     }
     curs_set(frame.cursor_visible ? 1 : 0);
     wmove(stdscr, frame.cursor_row - 1, frame.cursor_column - 1);
-}
-
-// xterm-256color without bce, compiled into `directory` for TERMINFO.
-void compile_terminal_without_bce(const std::string& directory) {
-    const std::string source = directory + "/nobce.src";
-    FILE* file = std::fopen(source.c_str(), "w");
-    std::fputs("xterm-256color-nobce|xterm-256color without bce,\n\tbce@, use=xterm-256color,\n",
-               file);
-    std::fclose(file);
-    const std::string command = "tic -x -o " + directory + ' ' + source;
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "tic could not compile %s\n", source.c_str());
-        std::exit(1);
-    }
 }
 
 std::size_t drain(int fd) {
@@ -208,15 +224,17 @@ NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colou
         std::fprintf(stderr, "ncurses knows no terminal %s\n", term);
         std::exit(1);
     }
-    start_color();
-    // Else ncurses takes the terminal's own colours for light grey on black
-    // and erases black in them.
-    use_default_colors();
-    idlok(stdscr, TRUE);
-    for (int attribute = 0; attribute < 128; ++attribute) {
-        init_extended_pair(attribute + 1, ncurses_colour(colours, attribute & 15),
-                           ncurses_colour(colours, attribute >> 4));
+    if (colours != Colours::none) {
+        start_color();
+        // Else ncurses takes the terminal's own colours for light grey on
+        // black and erases black in them.
+        use_default_colors();
+        for (int attribute = 0; attribute < 128; ++attribute) {
+            init_extended_pair(attribute + 1, ncurses_colour(colours, attribute & 15),
+                               ncurses_colour(colours, attribute >> 4));
+        }
     }
+    idlok(stdscr, TRUE);
     // Its setup and first clear, which are not counted.
     wrefresh(stdscr);
     std::fflush(output);
@@ -224,7 +242,7 @@ NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colou
     NcursesFigures figures;
     figures.bytes.assign(interview.screens.size(), 0);
     for (const Interview::Present& present : interview.presents) {
-        draw_with_ncurses(present.frame);
+        draw_with_ncurses(present.frame, colours);
         const Clock::time_point start = Clock::now();
         wnoutrefresh(stdscr);
         doupdate();
@@ -344,17 +362,53 @@ class LeastBytes {
               const std::array<ScreenCell, frame_columns>& cells, int row, bool erased) const {
         Line result;
         int blanks = 0;
+        // The run of one glyph in one pen that the last drawn cell began or
+        // continued, and the cells after it that show that glyph already,
+        // which a REP may pass over.
+        struct Run {
+            int cells = 0; // 0: none that may go on
+            std::uint8_t character = 0;
+            int pen = default_pen;
+            int glyph_bytes = 0;
+            int next = 0; // the column after its last cell
+            int passed = 0;
+        } run;
+        const auto continues = [&](const ScreenCell& cell, int column) {
+            const int pen = pen_for(profile_.colours, cell.attribute);
+            return profile_.repeat && run.cells > 0 && column == run.next + run.passed &&
+                   cell.character == run.character &&
+                   (cell.character == ' ' ? background(pen) == background(run.pen)
+                                          : pen == run.pen);
+        };
+        const auto end_run = [&] {
+            if (run.cells > 1) {
+                const int again = run.cells - 1;
+                result.bytes += std::min(again * run.glyph_bytes, sequence::counted_length(again));
+            }
+            run.cells = 0;
+        };
         for (int column = 1; column <= frame_columns; ++column) {
             const ScreenCell& cell = cells[column - 1];
             const bool blank = cell.character == ' ';
             const bool draw = erased ? !blank : !same(shown[column - 1], cell);
-            if (!draw) {
+            if (!draw || (blank && can_erase())) {
+                if (!draw && continues(cell, column)) {
+                    ++run.passed;
+                } else {
+                    end_run();
+                }
+                blanks += draw ? 1 : 0;
                 continue;
             }
-            if (blank && can_erase()) {
-                ++blanks;
+            if (continues(cell, column)) {
+                // Counted when the run ends: the glyph again, or a REP.
+                run.cells += run.passed + 1;
+                run.next = column + 1;
+                run.passed = 0;
+                result.end = Where{row, column + 1};
                 continue;
             }
+            end_run();
             const Where at{row, column};
             if (result.end) {
                 result.bytes += move_cost(*result.end, at);
@@ -365,19 +419,32 @@ class LeastBytes {
             append_glyph(glyph, profile_.glyphs, cell.character);
             result.bytes += static_cast<int>(glyph.size());
             result.end = Where{row, column + 1};
-            // A blank asks only for a background: counted as no change.
+            // A blank asks only for a background.
             const int pen = pen_for(profile_.colours, cell.attribute);
-            if (pen >= 0 && !blank) {
-                if (result.last_pen && *result.last_pen != pen) {
+            if (pen >= 0) {
+                if (result.last_pen && *result.last_pen != pen &&
+                    (!blank || background(*result.last_pen) != background(pen))) {
                     result.bytes += pen_change(*result.last_pen, pen);
+                    result.last_pen = pen;
+                }
+                if (!result.last_pen) {
+                    result.last_pen = pen;
                 }
                 result.first_pen = result.first_pen.value_or(pen);
-                result.last_pen = pen;
             }
+            run = Run{1,
+                      cell.character,
+                      result.last_pen.value_or(pen),
+                      static_cast<int>(glyph.size()),
+                      column + 1,
+                      0};
         }
+        end_run();
         result.bytes += std::min(blanks, 3);
         return result;
     }
+
+    static int background(int pen) { return pen >> 4; }
 
     int drawing(const auto& shown, const std::optional<VideoFrame>& before,
                 const VideoFrame& frame) const {
@@ -447,6 +514,59 @@ std::vector<std::size_t> least_bytes(const Interview& interview, TerminalProfile
     return bytes;
 }
 
+// The terminals the program is drawn on, each with the environment it is
+// met in: tmux sets TMUX for its TERM names, GNU screen does not.
+struct Terminal {
+    const char* term;
+    bool inside_tmux = false;
+};
+
+constexpr Terminal terminals[] = {
+    {"xterm-16color"},   {"xterm-256color"}, {"xterm-direct"}, {"tmux-256color", true},
+    {"screen-256color"}, {"screen"},         {"ansi"},         {"linux"},
+    {"vt220"},
+};
+
+struct Figures {
+    TerminalProfile profile;
+    ProgramFigures program;
+    NcursesFigures ncurses;
+    std::vector<std::size_t> least;
+};
+
+Figures measure(const Interview& interview, const Terminal& terminal) {
+    const auto description = read_terminal_description(terminal.term);
+    if (!description) {
+        std::fprintf(stderr, "the terminal database has no %s\n", terminal.term);
+        std::exit(1);
+    }
+    Environment environment;
+    environment.term = terminal.term;
+    if (terminal.inside_tmux) {
+        environment.tmux = "/tmp/tmux-1000/default,1234,0";
+    }
+    environment.utf8_locale = true;
+    Figures figures;
+    figures.profile = choose_profile(environment, description);
+    figures.program = program_bytes(interview, figures.profile);
+    figures.ncurses = ncurses_bytes(interview, terminal.term, ncurses_colours(*description));
+    figures.least = least_bytes(interview, figures.profile);
+    return figures;
+}
+
+std::size_t sum(const std::vector<std::size_t>& bytes) {
+    std::size_t total = 0;
+    for (const std::size_t b : bytes) {
+        total += b;
+    }
+    return total;
+}
+
+// Ten bits a byte: a start bit, eight data bits and a stop bit.
+double seconds_at(std::size_t bytes, int bits_per_second) {
+    return static_cast<double>(bytes) * 10.0 / bits_per_second;
+}
+
 } // namespace
 
 int main() {
@@ -457,116 +577,104 @@ int main() {
     }
     const Interview interview = record_interview();
     std::remove("MIRL_APP.TXT");
-    // ncurses draws on a terminal of the picture's size, also the one
-    // without bce, which is compiled here.
+    ::rmdir(directory);
+    // ncurses draws on a terminal of the picture's size.
     ::setenv("LINES", "25", 1);
     ::setenv("COLUMNS", "80", 1);
-    compile_terminal_without_bce(directory);
-    ::setenv("TERMINFO_DIRS", (std::string(directory) + ":").c_str(), 1);
-
-    struct Mode {
-        const char* name;
-        TerminalProfile profile;
-        const char* term;
-        Colours colours;
-    };
-    const Mode modes[] = {
-        {"16 colours",
-         {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true},
-         "xterm-256color",
-         Colours::ansi16},
-        {"256 colours",
-         {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true},
-         "xterm-256color",
-         Colours::palette256},
-        {"truecolor",
-         {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true},
-         "xterm-direct",
-         Colours::direct},
-        {"16, no bce",
-         {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, false},
-         "xterm-256color-nobce",
-         Colours::ansi16},
-    };
-    struct Column {
-        ProgramFigures figures;
-        NcursesFigures ncurses_figures;
-        std::vector<std::size_t> program, ncurses, least;
-    };
-    std::vector<Column> columns;
-    for (const Mode& mode : modes) {
-        Column column;
-        column.figures = program_bytes(interview, mode.profile);
-        column.program = column.figures.bytes;
-        column.ncurses_figures = ncurses_bytes(interview, mode.term, mode.colours);
-        column.ncurses = column.ncurses_figures.bytes;
-        column.least = least_bytes(interview, mode.profile);
-        columns.push_back(column);
+    std::vector<Figures> figures;
+    for (const Terminal& terminal : terminals) {
+        figures.push_back(measure(interview, terminal));
     }
-    std::filesystem::remove_all(directory);
 
-    std::printf("Bytes per screen of the whole interview: program / ncurses / least\n");
-    std::printf("%-38s", "");
-    for (const Mode& mode : modes) {
-        std::printf(" %22s", mode.name);
-    }
-    std::printf("\n");
-    std::vector<std::array<std::size_t, 3>> totals(columns.size());
-    std::vector<int> over_ncurses(columns.size());
+    constexpr int name_width = 30;
+    const auto header = [&] {
+        std::printf("%-*s", name_width, "");
+        for (const Terminal& terminal : terminals) {
+            std::printf(" %15s", terminal.term);
+        }
+        std::printf("\n");
+    };
+    std::printf("Bytes per screen of the whole interview: program / ncurses, drawing the same\n"
+                "frames with the same TERM (tmux-256color inside tmux; * where the program is\n"
+                "not below ncurses)\n");
+    header();
     for (std::size_t s = 0; s < interview.screens.size(); ++s) {
-        std::printf("%-38s", interview.screens[s].c_str());
-        for (std::size_t m = 0; m < columns.size(); ++m) {
-            const Column& c = columns[m];
-            std::printf(" %7zu %7zu %6zu", c.program[s], c.ncurses[s], c.least[s]);
-            totals[m][0] += c.program[s];
-            totals[m][1] += c.ncurses[s];
-            totals[m][2] += c.least[s];
-            over_ncurses[m] += c.program[s] >= c.ncurses[s] ? 1 : 0;
+        std::printf("%-*.*s", name_width, name_width, interview.screens[s].c_str());
+        for (const Figures& f : figures) {
+            const std::size_t program = f.program.bytes[s];
+            const std::size_t ncurses = f.ncurses.bytes[s];
+            std::printf(" %7zu/%6zu%c", program, ncurses, program >= ncurses ? '*' : ' ');
         }
         std::printf("\n");
     }
-    std::printf("%-38s", "whole interview");
-    for (const auto& t : totals) {
-        std::printf(" %7zu %7zu %6zu", t[0], t[1], t[2]);
+
+    std::printf("\nSeconds per screen at 2400 / 9600 bit/s, program (ten bits a byte)\n");
+    header();
+    for (std::size_t s = 0; s < interview.screens.size(); ++s) {
+        std::printf("%-*.*s", name_width, name_width, interview.screens[s].c_str());
+        for (const Figures& f : figures) {
+            const std::size_t bytes = f.program.bytes[s];
+            std::printf("   %6.2f/%5.2f", seconds_at(bytes, 2400), seconds_at(bytes, 9600));
+        }
+        std::printf("\n");
     }
-    std::printf("\n%-38s", "program / least");
-    for (const auto& t : totals) {
-        std::printf(" %22.3f", static_cast<double>(t[0]) / static_cast<double>(t[2]));
-    }
-    std::printf("\n%-38s", "screens not below ncurses");
-    for (const int n : over_ncurses) {
-        std::printf(" %22d", n);
-    }
-    std::printf("\n%-38s", "first screen (reset included)");
-    for (const Column& c : columns) {
-        std::printf(" %22zu", c.program.front());
-    }
-    std::printf("\n%-38s", "first screen repainted");
-    for (const Column& c : columns) {
-        std::printf(" %22zu", c.figures.first_repaint);
-    }
-    std::printf("\n%-38s", "closing screen repainted");
-    for (const Column& c : columns) {
-        std::printf(" %22zu", c.figures.last_repaint);
-    }
-    std::printf("\n%-38s", "most bytes for one typed key");
-    for (const Column& c : columns) {
-        std::printf(" %22zu", c.figures.most_typed);
-    }
-    const auto typed =
-        std::count_if(interview.presents.begin(), interview.presents.end(),
-                      [&](const Interview::Present& p) { return p.screen == interview.typing(); });
-    std::printf("\n(%td keys typed by hand, each appended at the end of its answer)\n", typed);
+
+    std::printf("\nWhole interview\n");
+    header();
+    const auto row = [&](const char* name, auto value) {
+        std::printf("%-*s", name_width, name);
+        for (const Figures& f : figures) {
+            value(f);
+        }
+        std::printf("\n");
+    };
+    row("program bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.program.bytes)); });
+    row("ncurses bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.ncurses.bytes)); });
+    row("least bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.least)); });
+    row("program / least", [](const Figures& f) {
+        std::printf(" %15.3f",
+                    static_cast<double>(sum(f.program.bytes)) / static_cast<double>(sum(f.least)));
+    });
+    row("program / ncurses", [](const Figures& f) {
+        std::printf(" %15.3f", static_cast<double>(sum(f.program.bytes)) /
+                                   static_cast<double>(sum(f.ncurses.bytes)));
+    });
+    row("screens not below ncurses", [](const Figures& f) {
+        int count = 0;
+        for (std::size_t s = 0; s < f.program.bytes.size(); ++s) {
+            count += f.program.bytes[s] >= f.ncurses.bytes[s] ? 1 : 0;
+        }
+        std::printf(" %15d", count);
+    });
+    row("seconds at 2400 bit/s",
+        [](const Figures& f) { std::printf(" %15.1f", seconds_at(sum(f.program.bytes), 2400)); });
+    row("seconds at 9600 bit/s",
+        [](const Figures& f) { std::printf(" %15.1f", seconds_at(sum(f.program.bytes), 9600)); });
+    row("ncurses seconds at 2400",
+        [](const Figures& f) { std::printf(" %15.1f", seconds_at(sum(f.ncurses.bytes), 2400)); });
+    row("welcome screen s at 2400", [](const Figures& f) {
+        std::printf(" %15.2f", seconds_at(f.program.bytes.front(), 2400));
+    });
+    row("first screen repainted",
+        [](const Figures& f) { std::printf(" %15zu", f.program.first_repaint); });
+    row("closing screen repainted",
+        [](const Figures& f) { std::printf(" %15zu", f.program.last_repaint); });
+    row("most bytes for one typed key",
+        [](const Figures& f) { std::printf(" %15zu", f.program.most_typed); });
     // The time of the update alone: the painter's present against ncurses'
     // wnoutrefresh and doupdate, each after its model holds the frame.
     const auto presents = static_cast<double>(interview.presents.size());
-    std::printf("\nMicroseconds per present (%zu presents): program / ncurses doupdate\n",
-                interview.presents.size());
-    std::printf("%-38s", "");
-    for (const Column& c : columns) {
-        std::printf(" %10.2f %11.2f", microseconds(c.figures.painting) / presents,
-                    microseconds(c.ncurses_figures.updating) / presents);
-    }
-    std::printf("\n");
+    row("us per present, program", [&](const Figures& f) {
+        std::printf(" %15.2f", microseconds(f.program.painting) / presents);
+    });
+    row("us per present, ncurses", [&](const Figures& f) {
+        std::printf(" %15.2f", microseconds(f.ncurses.updating) / presents);
+    });
+    const auto typed =
+        std::count_if(interview.presents.begin(), interview.presents.end(),
+                      [&](const Interview::Present& p) { return p.screen == interview.typing(); });
+    std::printf("(%zu presents; %td keys typed by hand, each appended at the end of its answer; "
+                "the first screen includes the reset)\n",
+                interview.presents.size(), typed);
     return 0;
 }

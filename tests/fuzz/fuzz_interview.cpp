@@ -149,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          : (data[1] & 0x40) != 0 ? platform::CursorShapes::none
                                                  : platform::CursorShapes::decscusr,
         .background_colour_erase = (data[1] & 8) != 0,
+        .repeat = (data[1] & 0x80) != 0,
     };
     const auto [columns, lines] = sizes[data[1] & 3];
     const std::vector<Key> keys =

@@ -1,10 +1,10 @@
 // A display that paints every frame with the program's painter into an
 // in-memory terminal of a chosen size and profile, and after each present
 // checks that the terminal shows the frame (frame_check.hpp) and that every
-// control byte sent belongs to one of the painter's own sequences. With
-// code page 437 glyphs, which libvterm cannot read, only the control bytes
-// are checked. Each fault goes to `on_fault`; by default the first is kept
-// in `failure`.
+// control byte sent belongs to one of the painter's own sequences. Code
+// page 437 glyphs, which libvterm cannot read, reach it in UTF-8, as a
+// terminal with the PC font shows them. Each fault goes to `on_fault`; by
+// default the first is kept in `failure`.
 #pragma once
 
 #include "frame_check.hpp"
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,11 +58,9 @@ class CheckedTerminal : public platform::Display {
         : profile_(profile), check_{.colours = profile.colours != platform::ColourMode::none,
                                     .cursor_shape =
                                         profile.cursor_shapes == platform::CursorShapes::decscusr,
-                                    .glyphs = profile.glyphs} {
+                                    .glyphs = profile.glyphs},
+          terminal_(columns, lines) {
         platform::set_size(shown_, columns, lines);
-        if (profile.glyphs != platform::GlyphMode::cp437) {
-            terminal_ = std::make_unique<e2e::VirtualTerminal>(columns, lines);
-        }
     }
 
     // Every fault found, as it is found.
@@ -92,10 +89,8 @@ class CheckedTerminal : public platform::Display {
         send(platform::paint(shown_, frame, profile_));
         check_cells(frame, every_line || presents % 32 == 0 || frame.clears != last_.clears ||
                                frame.scroll.count != 0);
-        if (terminal_) {
-            if (const auto fault = cursor_fault(*terminal_, frame, check_)) {
-                on_fault(*fault);
-            }
+        if (const auto fault = cursor_fault(terminal_, frame, check_)) {
+            on_fault(*fault);
         }
         last_ = frame;
         last_.scroll = {};
@@ -107,13 +102,12 @@ class CheckedTerminal : public platform::Display {
     void release() override {
         send(platform::release(shown_, profile_));
         check_cells(last_, true);
-        if (terminal_ && !terminal_->cursor().visible) {
+        if (!terminal_.cursor().visible) {
             on_fault("the cursor is hidden after release");
         }
     }
 
-    // The in-memory terminal, none for code page 437 glyphs.
-    e2e::VirtualTerminal* terminal() { return terminal_.get(); }
+    e2e::VirtualTerminal& terminal() { return terminal_; }
     const platform::VideoFrame& last() const { return last_; }
     const FrameCheck& frame_check() const { return check_; }
 
@@ -122,23 +116,32 @@ class CheckedTerminal : public platform::Display {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);
         }
-        if (terminal_) {
-            terminal_->feed(out);
+        if (profile_.glyphs != platform::GlyphMode::cp437) {
+            terminal_.feed(out);
+            return;
         }
+        // Only glyphs have bytes from 128 on: the sequences are ASCII.
+        std::string utf8;
+        for (const char c : out) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            if (byte < 0x80) {
+                utf8 += c;
+            } else {
+                platform::append_utf8(utf8, platform::cp437_glyph(byte));
+            }
+        }
+        terminal_.feed(utf8);
     }
 
     void check_cells(const platform::VideoFrame& frame, bool all) const {
-        if (!terminal_) {
-            return;
-        }
-        for (int row = 1; row <= terminal_->lines(); ++row) {
+        for (int row = 1; row <= terminal_.lines(); ++row) {
             const bool inside = row <= platform::frame_lines;
             if (!all && (!inside || frame.cells[static_cast<std::size_t>(row - 1)] ==
                                         last_.cells[static_cast<std::size_t>(row - 1)])) {
                 continue;
             }
-            for (int column = 1; column <= terminal_->columns(); ++column) {
-                if (const auto fault = cell_fault(*terminal_, frame, row, column, check_)) {
+            for (int column = 1; column <= terminal_.columns(); ++column) {
+                if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
                     on_fault(*fault);
                     return;
                 }
@@ -149,7 +152,7 @@ class CheckedTerminal : public platform::Display {
     platform::TerminalProfile profile_;
     FrameCheck check_;
     platform::TerminalState shown_;
-    std::unique_ptr<e2e::VirtualTerminal> terminal_;
+    e2e::VirtualTerminal terminal_;
     platform::VideoFrame last_;
 };
 

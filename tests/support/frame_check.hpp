@@ -25,10 +25,14 @@ struct FrameCheck {
 };
 
 // What the terminal shows for byte `c` of a cell in glyph mode `mode`: its
-// glyph, in ASCII the glyph if it is printable ASCII, a blank for blank
-// glyphs and '?' for the rest. Never a control code.
+// glyph; with the PC font '?' for a control code but 0, which is blank; in
+// ASCII the glyph if it is printable ASCII, a blank for blank glyphs and '?'
+// for the rest. Never a control code.
 inline char32_t shown_glyph(platform::GlyphMode mode, std::uint8_t c) {
     const char32_t glyph = platform::cp437_glyph(c);
+    if (mode == platform::GlyphMode::cp437 && (c < 0x20 || c == 0x7F)) {
+        return c == 0 ? U' ' : U'?';
+    }
     if (mode != platform::GlyphMode::ascii) {
         return glyph;
     }

@@ -109,6 +109,7 @@ Environment read_environment() {
         .colorterm = variable("COLORTERM"),
         .no_color = variable("NO_COLOR"),
         .tmux = variable("TMUX"),
+        .sty = variable("STY"),
         .xterm_version = variable("XTERM_VERSION"),
         .comspec = find_comspec(environ),
         .utf8_locale = locale_is_utf8(),

@@ -43,6 +43,9 @@ struct Environment {
     std::optional<std::string> colorterm;
     std::optional<std::string> no_color;
     std::optional<std::string> tmux;
+    // GNU screen's session name, set inside it (and inherited by a tmux
+    // started there).
+    std::optional<std::string> sty;
     // xterm names itself to its children, so its other TERM names (xterm-16color)
     // can have the 256 colours that every xterm of this century shows.
     std::optional<std::string> xterm_version;
@@ -52,7 +55,7 @@ struct Environment {
     bool utf8_locale = false;
 };
 
-// TERM, COLORTERM, NO_COLOR, TMUX, XTERM_VERSION, COMSPEC and the codeset of
+// TERM, COLORTERM, NO_COLOR, TMUX, STY, XTERM_VERSION, COMSPEC and the codeset of
 // the user's locale; the program's own locale is left as it is.
 Environment read_environment();
 

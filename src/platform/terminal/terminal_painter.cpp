@@ -40,6 +40,13 @@ std::string_view shape_sequence(const TerminalProfile& profile, CursorShape shap
     return shape == CursorShape::underline ? shapes.underline : shapes.half_block;
 }
 
+// The cursor is hidden for a redraw that moves it only when the redraw takes
+// long enough for the cursor to be seen wandering. On a caller's 2400 bit/s
+// line a byte takes 4 ms: a redraw of 24 bytes or fewer is over within a
+// tenth of a second, too short for the eye to follow the cursor about, while
+// the 12 bytes that hide and show it would make it half as long again.
+constexpr std::size_t longest_unhidden_redraw = 24;
+
 struct Outcome {
     std::string bytes;
     TerminalSettings settings;
@@ -81,7 +88,8 @@ class Trial {
             strayed_ || (changed_ && settings_.cursor != target && after_change_ != target);
         move_to(target, body);
         std::string out;
-        const bool hide = !frame.cursor_visible || (was_visible && strayed);
+        const bool hide = !frame.cursor_visible ||
+                          (was_visible && strayed && body.size() > longest_unhidden_redraw);
         if (hide && settings_.cursor_visible != false) {
             out += sequence::hide_cursor;
             settings_.cursor_visible = false;
@@ -162,8 +170,7 @@ class Trial {
             } else if (is_blank(cell) && task_.can_erase()) {
                 column = draw_blank_run(shown, {row, column}, out);
             } else {
-                put({row, column}, out);
-                ++column;
+                column = put(shown, {row, column}, out);
             }
         }
     }
@@ -194,7 +201,7 @@ class Trial {
                                              : sequence::counted_length(count);
         if (!plan_.erase_every_blank_run && count <= erase_length) {
             for (int column = at.column; column <= last_changed; ++column) {
-                put({at.row, column}, out);
+                put_one(at.row, column, out);
             }
             return last_changed + 1;
         }
@@ -211,19 +218,56 @@ class Trial {
         return (to_line_end ? task_.columns() : last_changed) + 1;
     }
 
-    void put(Position at, std::string& out) {
-        const ScreenCell cell = task_.cells(at.row)[at.column - 1];
-        move_to(at, out);
+    // Draws the cell at `at` and, where the terminal repeats and that is
+    // shorter, the run of cells after it that the same glyph in the same pen
+    // shows, up to the last of them that needs drawing. Returns the column
+    // after the cells drawn.
+    int put(const ShownLine& shown, Position at, std::string& out) {
+        put_one(at.row, at.column, out);
+        if (!task_.profile.repeat) {
+            return at.column + 1;
+        }
+        const FrameLine& cells = task_.cells(at.row);
+        const ScreenCell first = cells[at.column - 1];
+        int end = at.column;
+        int last_changed = at.column;
+        while (end < task_.columns() && cells[end].character == first.character &&
+               fits(settings_.pen, cells[end])) {
+            ++end;
+            if (!shows(task_.profile.colours, shown, end, cells[end - 1])) {
+                last_changed = end;
+            }
+        }
+        const int count = last_changed - at.column;
+        const int glyph_bytes = static_cast<int>(glyphs_.of(first.character).size());
+        if (count == 0 || sequence::counted_length(count) >= count * glyph_bytes) {
+            return at.column + 1;
+        }
+        // Right after the glyph, with nothing between: REP repeats the glyph
+        // last sent.
+        sequence::append_counted(out, count, sequence::repeat);
+        moved_along(at.row, last_changed);
+        return last_changed + 1;
+    }
+
+    void put_one(int row, int column, std::string& out) {
+        const ScreenCell cell = task_.cells(row)[column - 1];
+        move_to({row, column}, out);
         if (!fits(settings_.pen, cell)) {
             set_pen(pen_of(cell), out);
         }
         out += glyphs_.of(cell.character);
-        if (at.column >= task_.columns()) {
+        moved_along(row, column);
+    }
+
+    // Where the cursor stands after a glyph written at `column`.
+    void moved_along(int row, int column) {
+        if (column >= task_.columns()) {
             // At the last column a terminal either waits to wrap or has wrapped.
             settings_.cursor.reset();
-            note_change({at.row + 1, 1});
+            note_change({row + 1, 1});
         } else {
-            settings_.cursor = Position{at.row, at.column + 1};
+            settings_.cursor = Position{row, column + 1};
             note_change(*settings_.cursor);
         }
     }

@@ -8,21 +8,24 @@
 // Cost is bytes, and every choice is the one of fewer bytes: each cursor
 // move (CUP; CR, LF, CUF or CUB; or glyphs the terminal shows already, sent
 // again), each blank run (spaces, or an erase where that is
-// shorter), and the whole present: of the few ways of painting it
-// (terminal_plans.hpp), each is painted in full and the shortest is sent.
+// shorter), each run of one glyph in one pen (the glyphs, or the glyph and a
+// REP where the terminal repeats), and the whole present: of the few ways of
+// painting it (terminal_plans.hpp), each is painted in full and the shortest
+// is sent.
 //
 // The erase operations (ED below, EL, ECH) and the blank lines a scroll
 // brings take the current background only on terminals with background
-// colour erase; elsewhere blanks are sent as spaces, except without colours,
-// where the default colours are the right ones. None of them is used where
-// it would reach beyond the 80x25 picture.
+// colour erase; elsewhere blanks are sent as spaces (a space and a REP where
+// the terminal repeats), except without colours, where the default colours
+// are the right ones. None of them is used where it would reach beyond the
+// 80x25 picture.
 //
 // Glyphs are sent as UTF-8, as code page 437 bytes or as ASCII, never as a
 // control code. The terminal's autowrap is never used: after a glyph in the
 // last column the cursor position counts as unknown and the next output
-// starts with a CUP. The cursor is hidden while a redraw moves it; a plain
-// append at the cursor leaves it showing. The blink bit of the attribute is
-// not shown.
+// starts with a CUP. The cursor is hidden while a redraw long enough to be
+// seen moves it; a short one, and a plain append at the cursor, leave it
+// showing. The blink bit of the attribute is not shown.
 #pragma once
 
 #include "platform/terminal/terminal_profile.hpp"

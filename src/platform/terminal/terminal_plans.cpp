@@ -24,29 +24,33 @@ struct EraseBelow {
 
 // The estimate's constants: a move, as long as a CUF of two digits; ED with
 // the move to its line; the blanks of a run, which are free once there are
-// more of them than an ECH has bytes.
+// more of them than an ECH has bytes, as are the cells of a run after a REP.
 constexpr int move_cost = sequence::counted_length(10);
 constexpr int erase_cost =
     sequence::cup_length(10, 1) + static_cast<int>(sequence::erase_below.size());
 constexpr int run_cost = sequence::counted_length(2);
 
-// About a byte a changed cell and the first blanks of a run, and a move for
-// each gap longer than one. `shows(column)`: the cell already looks as the
-// frame asks.
+// About a byte a changed cell, the first blanks of a run and, where the
+// terminal repeats, the first cells of a run of one cell, and a move for each
+// gap longer than one. `shows(column)`: the cell already looks as the frame
+// asks.
 template <typename Shows>
-int estimate(const FrameLine& cells, int columns, bool erases_blanks, Shows shows) {
+int estimate(const Task& task, const FrameLine& cells, Shows shows) {
     int cost = 0;
     int gap = move_cost;
     int blanks = 0;
-    for (int column = 1; column <= columns; ++column) {
+    int repeats = 0;
+    for (int column = 1; column <= task.columns(); ++column) {
         if (shows(column)) {
             ++gap;
             continue;
         }
+        const ScreenCell cell = cells[column - 1];
+        repeats = task.profile.repeat && gap == 0 && cell == cells[column - 2] ? repeats + 1 : 0;
         cost += std::min(gap, move_cost);
         gap = 0;
-        blanks = is_blank(cells[column - 1]) && erases_blanks ? blanks + 1 : 0;
-        cost += blanks > run_cost ? 0 : 1;
+        blanks = is_blank(cell) && task.can_erase() ? blanks + 1 : 0;
+        cost += blanks > run_cost || repeats > run_cost ? 0 : 1;
     }
     return cost;
 }
@@ -63,7 +67,7 @@ std::array<int, frame_lines + 1> kept_estimates(const Task& task, bool scroll) {
         const FrameLine& cells = task.cells(row);
         kept[row] = kept[row - 1];
         if (!unchanged(shown, cells, task.columns())) {
-            kept[row] += estimate(cells, task.columns(), task.can_erase(), [&](int column) {
+            kept[row] += estimate(task, cells, [&](int column) {
                 return shows(task.profile.colours, shown, column, cells[column - 1]);
             });
         }
@@ -108,7 +112,7 @@ ErasedEstimates erased_estimates(const Task& task) {
             int& cost = line[static_cast<std::size_t>(background)];
             if (!as_below) {
                 const int look = blank_look[erased_attribute(background)];
-                cost = estimate(cells, task.columns(), task.can_erase(), [&](int column) {
+                cost = estimate(task, cells, [&](int column) {
                     const ScreenCell cell = cells[column - 1];
                     return is_blank(cell) && blank_look[cell.attribute] == look;
                 });

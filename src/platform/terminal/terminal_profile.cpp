@@ -154,11 +154,12 @@ void add_colour(std::string& params, ColourParameter parameter, bool known, int 
 
 // Named before term.h comes in: it defines `columns` and `lines` as macros.
 TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
-                             bool cursor_shapes, int width, int height) {
+                             bool repeat, bool cursor_shapes, int width, int height) {
     TerminalDescription description;
     description.colours = colours;
     description.direct_colour = direct_colour;
     description.background_colour_erase = background_colour_erase;
+    description.repeat = repeat;
     description.cursor_shapes = cursor_shapes;
     description.columns = width;
     description.lines = height;
@@ -183,6 +184,11 @@ bool can_draw(const Environment& environment) {
 
 bool under_gnu_screen(const Environment& environment) {
     return environment.term && environment.term->starts_with("screen") && !environment.tmux;
+}
+
+bool inside_tmux(const Environment& environment) {
+    return environment.tmux && !environment.sty && environment.term &&
+           (environment.term->starts_with("screen") || environment.term->starts_with("tmux"));
 }
 
 TerminalProfile choose_profile(const Environment& environment,
@@ -223,7 +229,9 @@ TerminalProfile choose_profile(const Environment& environment,
         profile.glyphs = environment.utf8_locale ? GlyphMode::utf8 : GlyphMode::ascii;
     }
     profile.cursor_shapes = cursor_shapes_of(environment, description);
-    profile.background_colour_erase = description.background_colour_erase;
+    const bool tmux = inside_tmux(environment);
+    profile.background_colour_erase = description.background_colour_erase || tmux;
+    profile.repeat = (description.repeat && !under_gnu_screen(environment)) || tmux;
     return profile;
 }
 
@@ -343,8 +351,8 @@ std::optional<TerminalDescription> read_terminal_description(const std::string& 
         return std::nullopt;
     }
     const TerminalDescription description =
-        describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("Ss"),
-                 number("cols"), number("lines"));
+        describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("rep"),
+                 has_string("Ss"), number("cols"), number("lines"));
     del_curterm(cur_term);
     return description;
 }

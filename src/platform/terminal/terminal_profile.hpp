@@ -18,6 +18,7 @@ struct TerminalDescription {
     int colours = 0;                      // "colors"; 0 when the entry names none
     bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
     bool background_colour_erase = false; // "bce"
+    bool repeat = false;                  // "rep": REP repeats the glyph just sent
     bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
     int columns = 0;                      // "cols", the size when the terminal tells none
     int lines = 0;                        // "lines"
@@ -60,6 +61,9 @@ struct TerminalProfile {
     // The terminal erases in the current background colour (terminfo's bce),
     // so that the erase operations may stand in for blanks.
     bool background_colour_erase = false;
+    // The terminal repeats the glyph just sent (REP), so that a run of one
+    // glyph in one pen may be sent as the glyph and a count.
+    bool repeat = false;
 };
 
 // A terminal whose font is the PC's own (the ANSI-BBS family).
@@ -72,10 +76,17 @@ bool can_draw(const Environment& environment);
 // GNU screen, by its TERM names, and not tmux, which uses them too.
 bool under_gnu_screen(const Environment& environment);
 
+// tmux, by TMUX and its TERM names, and not inside GNU screen as well (STY):
+// nested one in the other, which of the two draws is not known.
+bool inside_tmux(const Environment& environment);
+
 // Colours as exact as the terminal shows them: the PC's RGB where it takes
 // direct colour, the nearest fixed colours of the 256-colour palette where it
 // has that many, else the 16 ANSI colours, and none where its description
 // has none. Cursor shapes only where the terminal is known to take them.
+// Erase in the background and REP where the description says so, or inside
+// tmux, which does both whatever the entries of its names say; never REP
+// under GNU screen, which knows none whatever the entry copies.
 // `description` is TERM's, nullopt for a TERM the database does not know.
 TerminalProfile choose_profile(const Environment& environment,
                                const std::optional<TerminalDescription>& description);

@@ -18,6 +18,9 @@
 //   CSI J                     ED: erase from the cursor to the end of the display
 //   CSI K                     EL: erase from the cursor to the end of the line
 //   CSI n X                   ECH: erase n cells from the cursor (n of 1 left out)
+//   CSI n b                   REP: the glyph just sent n times more (n of 1 left
+//                             out), sent right after it and never past the
+//                             picture's last column
 //   CSI top ; bottom r        DECSTBM: the scrolling region; homes the cursor
 //   CSI r                     DECSTBM: the whole terminal scrolls again
 //   ESC 7, ESC 8              DECSC, DECRC: save and restore the cursor (and
@@ -71,10 +74,11 @@ inline constexpr std::string_view erase_line_end = "\x1b[K";
 inline constexpr std::string_view hide_cursor = "\x1b[?25l";
 inline constexpr std::string_view show_cursor = "\x1b[?25h";
 
-// The final bytes of CSI n C, CSI n D and CSI n X.
+// The final bytes of CSI n C, CSI n D, CSI n X and CSI n b.
 inline constexpr char cursor_forward = 'C';
 inline constexpr char cursor_back = 'D';
 inline constexpr char erase_cells = 'X';
+inline constexpr char repeat = 'b';
 
 // The cursor's shapes in each way a terminal is told them (CursorShapes):
 // DECSCUSR, the Linux console's cursor size, or none at all.
@@ -143,7 +147,7 @@ inline void append_cup(std::string& out, int row, int column) {
     out += 'H';
 }
 
-// CSI n and a final byte, with a count of 1 left out: CUF, CUB, ECH.
+// CSI n and a final byte, with a count of 1 left out: CUF, CUB, ECH, REP.
 constexpr int counted_length(int count) {
     return 3 + (count != 1 ? digits(count) : 0);
 }

@@ -36,9 +36,17 @@ constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, decscu
 constexpr TerminalProfile palette256_bce{ColourMode::palette256, GlyphMode::utf8, decscusr, true};
 constexpr TerminalProfile linux_bce{ColourMode::bold_bright, GlyphMode::utf8,
                                     CursorShapes::linux_console, true};
-constexpr TerminalProfile every_profile[] = {truecolor,  ansi16,         linux_console,
-                                             no_colour,  vt100,          truecolor_bce,
-                                             ansi16_bce, palette256_bce, linux_bce};
+// Terminals that repeat with REP: xterm and tmux, with the erase; the PC-font
+// terminals, and others, without it.
+constexpr TerminalProfile palette256_repeat{ColourMode::palette256, GlyphMode::utf8, decscusr, true,
+                                            true};
+constexpr TerminalProfile ansi16_repeat{ColourMode::ansi16, GlyphMode::utf8, decscusr, true, true};
+constexpr TerminalProfile pc_font{ColourMode::bold_bright, GlyphMode::cp437, CursorShapes::none,
+                                  false, true};
+constexpr TerminalProfile repeat_no_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, false, true};
+constexpr TerminalProfile every_profile[] = {
+    truecolor,  ansi16,         linux_console, no_colour,         vt100,         truecolor_bce,
+    ansi16_bce, palette256_bce, linux_bce,     palette256_repeat, ansi16_repeat, repeat_no_bce};
 
 // What the painter's bytes make an in-memory terminal show, and the screen
 // model that feeds it, synced as the console does.
@@ -453,25 +461,41 @@ TEST(TerminalPainter, AClearedScreenIsNotDrawnAgainBlankByBlank) {
     }
 }
 
-TEST(TerminalPainter, CursorIsHiddenWhileARedrawMovesIt) {
+// A character inserted in an answer: the tail is drawn again and the cursor
+// goes back. Hidden meanwhile only when the tail is long enough for the
+// cursor's trip to be seen at a slow line; never for a move alone.
+TEST(TerminalPainter, CursorIsHiddenOnlyWhileALongRedrawMovesIt) {
+    struct Case {
+        const char* answer;
+        int back; // the cells left of the cursor where the character goes in
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"Kestrel Loft", 4, false},
+        {"Kestrel Loft BBS, a board of many doors", 10, false},
+        {"Kestrel Loft BBS, a board of many doors", 30, true},
+    };
     for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
-        Rig rig(profile);
-        show_prompt(rig);
-        rig.screen.write_text("Kestrel Loft");
-        rig.present();
-        // A character inserted in the middle: the tail is drawn again, the
-        // cursor goes back.
-        rig.screen.cursor_column -= 4;
-        rig.screen.write_text("X Loft");
-        rig.screen.cursor_column -= 5;
-        const std::string inserted = rig.present();
-        EXPECT_EQ(inserted.rfind("\x1b[?25l", 0), 0U) << inserted;
-        EXPECT_EQ(count_of(inserted, "\x1b[?25h"), 1) << inserted;
-        EXPECT_TRUE(shows_model(rig));
-        // Only a move: nothing to hide.
-        rig.screen.cursor_column += 2;
-        EXPECT_EQ(count_of(rig.present(), "\x1b[?25"), 0);
-        EXPECT_TRUE(shows_model(rig));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.back);
+            Rig rig(profile);
+            show_prompt(rig);
+            rig.screen.write_text(c.answer);
+            rig.present();
+            const std::string answer = c.answer;
+            const std::string tail =
+                answer.substr(answer.size() - static_cast<std::size_t>(c.back));
+            rig.screen.cursor_column -= c.back;
+            rig.screen.write_text('X' + tail);
+            rig.screen.cursor_column -= c.back;
+            const std::string inserted = rig.present();
+            EXPECT_EQ(inserted.rfind("\x1b[?25l", 0) == 0, c.hidden) << inserted;
+            EXPECT_EQ(count_of(inserted, "\x1b[?25h"), c.hidden ? 1 : 0) << inserted;
+            EXPECT_TRUE(shows_model(rig));
+            rig.screen.cursor_column += 2;
+            EXPECT_EQ(count_of(rig.present(), "\x1b[?25"), 0);
+            EXPECT_TRUE(shows_model(rig));
+        }
     }
 }
 
@@ -491,18 +515,22 @@ TEST(TerminalPainter, RepaintAfterAResizeShowsThePictureAgain) {
 TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
     const test::ScratchDirectory dir;
     for (const TerminalProfile profile :
-         {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour}) {
-        SCOPED_TRACE(static_cast<int>(profile.colours));
+         {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour,
+          palette256_repeat, ansi16_repeat, pc_font, repeat_no_bce}) {
+        SCOPED_TRACE(static_cast<int>(profile.colours) * 100 +
+                     static_cast<int>(profile.glyphs) * 10 +
+                     (profile.background_colour_erase ? 2 : 0) + (profile.repeat ? 1 : 0));
         test::CheckedTerminal checked(profile);
         EXPECT_EQ(test::run_whole_interview(checked, nullptr), 0);
         EXPECT_GT(checked.presents, 250);
         EXPECT_EQ(checked.failure, "");
         // A window made smaller loses what lay beyond; the repaint after it
         // grew again brings the picture back.
-        checked.terminal()->resize(60, 20);
-        checked.terminal()->resize(80, 25);
+        checked.terminal().resize(60, 20);
+        checked.terminal().resize(80, 25);
         checked.repaint();
-        EXPECT_TRUE(shows_frame(profile, *checked.terminal(), checked.last()));
+        EXPECT_EQ(checked.failure, "");
+        EXPECT_TRUE(test::shows_frame(checked.terminal(), checked.last(), checked.frame_check()));
     }
 }
 

@@ -13,28 +13,38 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     ASSERT_TRUE(xterm);
     EXPECT_EQ(xterm->colours, 256);
     EXPECT_TRUE(xterm->background_colour_erase);
+    EXPECT_TRUE(xterm->repeat);
     EXPECT_TRUE(xterm->cursor_shapes);
     const auto screen = read_terminal_description("screen");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->colours, 8);
     EXPECT_FALSE(screen->background_colour_erase);
+    EXPECT_FALSE(screen->repeat);
     EXPECT_FALSE(screen->direct_colour);
     EXPECT_FALSE(screen->cursor_shapes);
     const auto vt100 = read_terminal_description("vt100");
     ASSERT_TRUE(vt100);
     EXPECT_EQ(vt100->colours, 0);
     EXPECT_FALSE(vt100->cursor_shapes);
+    const auto ansi = read_terminal_description("ansi");
+    ASSERT_TRUE(ansi);
+    EXPECT_TRUE(ansi->repeat);
+    EXPECT_FALSE(ansi->background_colour_erase);
     EXPECT_FALSE(read_terminal_description("no-such-terminal-anywhere"));
     EXPECT_FALSE(read_terminal_description(""));
 }
 
-// What the terminal database says of the names the cases use.
-constexpr TerminalDescription eight_colours{8, false, true, false, 80, 24};
-constexpr TerminalDescription eight_colours_shapes{8, false, true, true, 80, 24};
-constexpr TerminalDescription colours_256{256, false, true, true, 80, 24};
-constexpr TerminalDescription colours_256_no_bce{256, false, false, false, 80, 24};
-constexpr TerminalDescription direct{256, true, true, true, 80, 24};
-constexpr TerminalDescription no_colours{0, false, false, false, 80, 24};
+// What the terminal database says of the names the cases use: colours,
+// direct colour, bce, REP, cursor shapes and the size.
+constexpr TerminalDescription eight_colours{8, false, true, false, false, 80, 24};
+constexpr TerminalDescription eight_colours_shapes{8, false, true, false, true, 80, 24};
+constexpr TerminalDescription colours_256{256, false, true, true, true, 80, 24};
+constexpr TerminalDescription colours_256_no_bce{256, false, false, false, false, 80, 24};
+constexpr TerminalDescription direct{256, true, true, true, true, 80, 24};
+constexpr TerminalDescription no_colours{0, false, false, false, false, 80, 24};
+constexpr TerminalDescription screen_entry{8, false, false, false, false, 80, 24};
+// The ansi entry: REP without bce.
+constexpr TerminalDescription repeat_no_bce{8, false, false, true, false, 80, 24};
 
 // The environment a case starts in, and TERM's description.
 struct Terminal {
@@ -44,7 +54,8 @@ struct Terminal {
 
 Terminal env(const char* term, const char* colorterm, const char* no_color, bool utf8,
              std::optional<TerminalDescription> description = std::nullopt,
-             const char* tmux = nullptr, const char* xterm_version = nullptr) {
+             const char* tmux = nullptr, const char* xterm_version = nullptr,
+             const char* sty = nullptr) {
     Environment e;
     if (term != nullptr) {
         e.term = term;
@@ -61,6 +72,9 @@ Terminal env(const char* term, const char* colorterm, const char* no_color, bool
     if (xterm_version != nullptr) {
         e.xterm_version = xterm_version;
     }
+    if (sty != nullptr) {
+        e.sty = sty;
+    }
     e.utf8_locale = utf8;
     return {e, description};
 }
@@ -74,13 +88,13 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
     constexpr CursorShapes no_shapes = CursorShapes::none;
     const Case cases[] = {
         {env("xterm-256color", "truecolor", nullptr, true, colours_256),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
         {env("xterm-256color", "24bit", nullptr, true, colours_256),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
         {env("xterm-256color", "yes", nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, true}},
         {env("xterm-256color", nullptr, nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, true}},
         // TERM=xterm has the 256 colours, over ssh and from xterm itself.
         {env("xterm", nullptr, nullptr, true, eight_colours_shapes),
          {ColourMode::palette256, GlyphMode::utf8, decscusr, true}},
@@ -94,23 +108,33 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
         {env("putty", nullptr, nullptr, true, eight_colours),
          {ColourMode::ansi16, GlyphMode::utf8, no_shapes, true}},
         {env("xterm-direct", nullptr, nullptr, true, direct),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
         // GNU screen maps the 256 colours to its terminal's, passes COLORTERM
-        // on but shows no 24-bit colour, and takes no cursor shape.
-        {env("screen", "truecolor", nullptr, false,
-             TerminalDescription{8, false, false, false, 80, 24}),
+        // on but shows no 24-bit colour, and takes no cursor shape nor REP.
+        {env("screen", "truecolor", nullptr, false, screen_entry),
          {ColourMode::palette256, GlyphMode::ascii, no_shapes, false}},
         {env("screen.xterm-256color", "truecolor", nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, no_shapes, true}},
+         {ColourMode::palette256, GlyphMode::utf8, no_shapes, true, false}},
         {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce),
          {ColourMode::palette256, GlyphMode::utf8, no_shapes, false}},
-        // tmux uses screen's names too, and says so in TMUX.
-        {env("screen", nullptr, nullptr, true, eight_colours, "/tmp/tmux-0/x"),
-         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true}},
+        // tmux uses screen's names too, and says so in TMUX; it erases in the
+        // background and repeats, whatever the entries say.
+        {env("screen", nullptr, nullptr, true, screen_entry, "/tmp/tmux-0/x"),
+         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, true}},
         {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, false}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
         {env("tmux-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, false}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+        // tmux in GNU screen, or screen in tmux: the entry decides.
+        {env("screen-256color", nullptr, nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x",
+             nullptr, "1234.pts-0.host"),
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, false}},
+        // tmux's name over ssh, without TMUX: the entry decides.
+        {env("tmux-256color", nullptr, nullptr, true, colours_256_no_bce),
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, false}},
+        // An xterm name inside tmux keeps what its entry says.
+        {env("xterm-16color", nullptr, nullptr, true, eight_colours_shapes, "/tmp/tmux-0/x"),
+         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, false}},
         // Descriptions without colours get none, whatever COLORTERM says.
         {env("vt100", nullptr, nullptr, true, no_colours),
          {ColourMode::none, GlyphMode::utf8, no_shapes, false}},
@@ -132,8 +156,10 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
          {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false}},
         {env("ansi-bbs", "truecolor", nullptr, false),
          {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false}},
+        {env("ansi", nullptr, nullptr, true, repeat_no_bce),
+         {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false, true}},
         {env("xterm", "truecolor", "1", true, direct),
-         {ColourMode::none, GlyphMode::utf8, decscusr, true}},
+         {ColourMode::none, GlyphMode::utf8, decscusr, true, true}},
         {env("pcansi", nullptr, "1", false),
          {ColourMode::none, GlyphMode::cp437, no_shapes, false}},
         // NO_COLOR set but empty asks for nothing.
@@ -148,6 +174,7 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
         EXPECT_EQ(got.glyphs, c.profile.glyphs) << name;
         EXPECT_EQ(got.cursor_shapes, c.profile.cursor_shapes) << name;
         EXPECT_EQ(got.background_colour_erase, c.profile.background_colour_erase) << name;
+        EXPECT_EQ(got.repeat, c.profile.repeat) << name;
     }
     EXPECT_FALSE(can_draw(env(nullptr, nullptr, nullptr, true).environment));
     EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true).environment));
