@@ -596,14 +596,15 @@ int main() {
     };
     std::printf("Bytes per screen of the whole interview: program / ncurses, drawing the same\n"
                 "frames with the same TERM (tmux-256color inside tmux; * where the program is\n"
-                "not below ncurses)\n");
+                "not below ncurses; the typed keys are no screen, and a byte a key the least)\n");
     header();
     for (std::size_t s = 0; s < interview.screens.size(); ++s) {
         std::printf("%-*.*s", name_width, name_width, interview.screens[s].c_str());
         for (const Figures& f : figures) {
             const std::size_t program = f.program.bytes[s];
             const std::size_t ncurses = f.ncurses.bytes[s];
-            std::printf(" %7zu/%6zu%c", program, ncurses, program >= ncurses ? '*' : ' ');
+            const bool screen = s != interview.typing();
+            std::printf(" %7zu/%6zu%c", program, ncurses, screen && program >= ncurses ? '*' : ' ');
         }
         std::printf("\n");
     }
@@ -641,7 +642,7 @@ int main() {
     });
     row("screens not below ncurses", [](const Figures& f) {
         int count = 0;
-        for (std::size_t s = 0; s < f.program.bytes.size(); ++s) {
+        for (std::size_t s = 0; s + 1 < f.program.bytes.size(); ++s) {
             count += f.program.bytes[s] >= f.ncurses.bytes[s] ? 1 : 0;
         }
         std::printf(" %15d", count);

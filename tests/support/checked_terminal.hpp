@@ -1,18 +1,19 @@
 // A display that paints every frame with the program's painter into an
 // in-memory terminal of a chosen size and profile, and after each present
 // checks that the terminal shows the frame (frame_check.hpp) and that every
-// control byte sent belongs to one of the painter's own sequences. Code
-// page 437 glyphs, which libvterm cannot read, reach it in UTF-8, as a
-// terminal with the PC font shows them. Each fault goes to `on_fault`; by
+// control byte sent belongs to one of the painter's own sequences, code
+// page 437 glyphs read in UTF-8 (as_utf8). Each fault goes to `on_fault`; by
 // default the first is kept in `failure`.
 #pragma once
 
 #include "frame_check.hpp"
+#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "virtual_terminal.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,26 @@ inline std::optional<std::string> control_fault(std::string_view out) {
         ++i;
     }
     return std::nullopt;
+}
+
+// The painter's bytes in `mode` as libvterm reads them: code page 437
+// glyphs, which it cannot read, in UTF-8, as a terminal with the PC font
+// shows them; the rest as they are.
+inline std::string as_utf8(platform::GlyphMode mode, std::string_view out) {
+    if (mode != platform::GlyphMode::cp437) {
+        return std::string(out);
+    }
+    // Only glyphs have bytes from 128 on: the sequences are ASCII.
+    std::string utf8;
+    for (const char c : out) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            platform::append_utf8(utf8, platform::cp437_glyph(byte));
+        }
+    }
+    return utf8;
 }
 
 class CheckedTerminal : public platform::Display {
@@ -116,21 +137,7 @@ class CheckedTerminal : public platform::Display {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);
         }
-        if (profile_.glyphs != platform::GlyphMode::cp437) {
-            terminal_.feed(out);
-            return;
-        }
-        // Only glyphs have bytes from 128 on: the sequences are ASCII.
-        std::string utf8;
-        for (const char c : out) {
-            const auto byte = static_cast<std::uint8_t>(c);
-            if (byte < 0x80) {
-                utf8 += c;
-            } else {
-                platform::append_utf8(utf8, platform::cp437_glyph(byte));
-            }
-        }
-        terminal_.feed(utf8);
+        terminal_.feed(as_utf8(profile_.glyphs, out));
     }
 
     void check_cells(const platform::VideoFrame& frame, bool all) const {

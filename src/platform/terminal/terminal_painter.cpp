@@ -72,8 +72,11 @@ class Trial {
         if (plan_.scroll) {
             scroll(body);
         }
+        if (plan_.erase_first) {
+            erase_below(plan_.erase_from, body);
+        }
         for (int row = 1; row <= task_.lines(); ++row) {
-            if (row == plan_.erase_from) {
+            if (row == plan_.erase_from && !plan_.erase_first) {
                 erase_below(row, body);
             }
             draw_line(row, body);
@@ -81,15 +84,10 @@ class Trial {
                 return std::nullopt;
             }
         }
-        const Position target = task_.cursor();
-        // Going on to where the last change left the cursor (the next line
-        // after the last column) is no stray.
-        const bool strayed =
-            strayed_ || (changed_ && settings_.cursor != target && after_change_ != target);
-        move_to(target, body);
+        move_to(task_.cursor(), body);
         std::string out;
         const bool hide = !frame.cursor_visible ||
-                          (was_visible && strayed && body.size() > longest_unhidden_redraw);
+                          (was_visible && strayed_ && body.size() > longest_unhidden_redraw);
         if (hide && settings_.cursor_visible != false) {
             out += sequence::hide_cursor;
             settings_.cursor_visible = false;
@@ -153,7 +151,11 @@ class Trial {
             set_pen(fits(first, blank) ? first : pen_of(blank), out);
         }
         out += sequence::erase_below;
-        note_change({row, 1});
+        // An erase sent before anything is drawn leaves the cursor where it
+        // went first: the moves after it are no strays.
+        if (!plan_.erase_first) {
+            note_change({row, 1});
+        }
     }
 
     void draw_line(int row, std::string& out) {
@@ -274,10 +276,18 @@ class Trial {
 
     void move_to(Position target, std::string& out) {
         if (settings_.cursor != target) {
+            strayed_ = strayed_ || (changed_ && !goes_on(target));
             append_move(target, out);
             settings_.cursor = target;
-            strayed_ = strayed_ || changed_;
         }
+    }
+
+    // A move on along the line from the last change, as the glyphs move the
+    // cursor themselves (from the last column, to the next line), is no
+    // stray: the cursor is not seen away from the drawing.
+    bool goes_on(Position target) const {
+        const std::optional<Position> from = settings_.cursor ? settings_.cursor : after_change_;
+        return from && from->row == target.row && from->column <= target.column;
     }
 
     void append_move(Position target, std::string& out) const {
@@ -397,7 +407,7 @@ class Trial {
     ShownLine fill_;   // the lines a scroll brings
     ShownLine erased_; // the lines an erase leaves
     // Whether a cell changed yet, where the cursor stands after the last
-    // change, and whether it moved elsewhere since.
+    // change, and whether it moved elsewhere than on along the line since.
     bool changed_ = false;
     std::optional<Position> after_change_;
     bool strayed_ = false;

@@ -207,7 +207,10 @@ Plans plans_for(const Task& task) {
                 erased = erased_estimates(task);
             }
             if (const auto erase = cheapest_erase(kept, *erased, task.lines())) {
-                plans.add({scroll, erase->row, erase->background, false});
+                plans.add({scroll, erase->row, erase->background});
+                if (!scroll) {
+                    plans.add({false, erase->row, erase->background, true});
+                }
             }
         }
     }

@@ -4,7 +4,8 @@
 //   - the differences drawn over what the terminal shows;
 //   - a terminal scroll first (the frame's ScrollHint), then the differences;
 //   - either of these after everything from one line down is erased (ED) in
-//     one background;
+//     one background; without the scroll, also with that erase sent first,
+//     where the cursor may already stand, and the lines above drawn after it;
 //   - the differences with every blank run erased, which may spare hiding
 //     the cursor for the moves around spaces.
 //
@@ -31,6 +32,7 @@ struct Plan {
     bool scroll = false;
     int erase_from = 0; // the line from which ED erases everything first; 0 for none
     int erase_background = 0;
+    bool erase_first = false;           // the erase before every line, not in reading order
     bool erase_every_blank_run = false; // also runs shorter than their erase
 };
 
@@ -71,7 +73,7 @@ struct Task {
 
 // In the order in which the first of the shortest wins.
 struct Plans {
-    static constexpr std::size_t most = 5;
+    static constexpr std::size_t most = 6;
     std::array<Plan, most> list{};
     int count = 0;
     void add(const Plan& plan) { list[static_cast<std::size_t>(count++)] = plan; }

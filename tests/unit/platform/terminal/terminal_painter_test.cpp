@@ -52,24 +52,24 @@ constexpr TerminalProfile every_profile[] = {
 // model that feeds it, synced as the console does.
 struct Rig {
     explicit Rig(TerminalProfile profile, int columns = 80, int lines = 25)
-        : profile(profile), terminal(columns, lines, profile.glyphs == GlyphMode::utf8) {
+        : profile(profile), terminal(columns, lines, profile.glyphs != GlyphMode::ascii) {
         platform::set_size(shown, columns, lines);
         screen.reset();
         sent = platform::paint_afresh(shown, platform::VideoFrame{}, profile);
-        terminal.feed(sent);
+        terminal.feed(test::as_utf8(profile.glyphs, sent));
     }
 
     std::string present() {
         sent = platform::paint(shown, screen.frame(), profile);
         screen.scroll = {};
-        terminal.feed(sent);
+        terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
     }
 
     // The last frame in full, on a terminal cleared first.
     std::string repaint() {
         sent = platform::paint_afresh(shown, screen.frame(), profile);
-        terminal.feed(sent);
+        terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
     }
 
@@ -85,7 +85,8 @@ struct Rig {
                                        const platform::VideoFrame& frame) {
     return test::shows_frame(terminal, frame,
                              {.colours = profile.colours != ColourMode::none,
-                              .cursor_shape = profile.cursor_shapes == decscusr});
+                              .cursor_shape = profile.cursor_shapes == decscusr,
+                              .glyphs = profile.glyphs});
 }
 
 // Every cell of the 80x25 picture and the cursor as the model has them.
@@ -168,7 +169,7 @@ TEST(TerminalPainter, ScrollIsSentAsATerminalScroll) {
 }
 
 TEST(TerminalPainter, NothingIsDrawnOutsideThePicture) {
-    for (const TerminalProfile profile : {ansi16, ansi16_bce}) {
+    for (const TerminalProfile profile : {ansi16, ansi16_bce, ansi16_repeat, repeat_no_bce}) {
         Rig rig(profile, 100, 30);
         rig.screen.set_colours(14, 1);
         rig.screen.print_text(std::string(80, '='), true);
@@ -226,9 +227,7 @@ TEST(TerminalPainter, CellBytesNeverReachTheTerminalAsControlCodes) {
                 ASSERT_LT(byte, 0x7F);
             }
         }
-        if (glyphs == GlyphMode::utf8) {
-            EXPECT_TRUE(shows_model(rig));
-        }
+        EXPECT_TRUE(shows_model(rig));
     }
 }
 
@@ -496,6 +495,128 @@ TEST(TerminalPainter, CursorIsHiddenOnlyWhileALongRedrawMovesIt) {
             EXPECT_EQ(count_of(rig.present(), "\x1b[?25"), 0);
             EXPECT_TRUE(shows_model(rig));
         }
+    }
+}
+
+// The REPs sent, as "glyph count" ("= 39"): each with the byte before it.
+std::vector<std::string> repeats_in(const std::string& bytes) {
+    const std::regex rep("([\\s\\S])\x1b\\[([0-9]*)b");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), rep);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str() + ' ' + ((*it)[2].length() > 0 ? (*it)[2].str() : "1"));
+    }
+    return found;
+}
+
+// Runs of one glyph in one pen where the terminal repeats: a REP right after
+// the glyph where that is shorter, never past the picture's last column, and
+// never across a change of colour; blanks as a space and a REP where nothing
+// erases in the background.
+TEST(TerminalPainter, RepeatsARunOfOneGlyphInOnePen) {
+    struct Cell {
+        int column;
+        int count;
+        std::uint8_t character;
+        std::uint8_t attribute;
+    };
+    struct Case {
+        const char* name;
+        TerminalProfile profile;
+        std::vector<Cell> runs; // on line 3, over a blank line
+        std::vector<std::string> repeats;
+    };
+    const Case cases[] = {
+        {"to the right margin", ansi16_repeat, {{41, 40, '=', 0x0E}}, {"= 39"}},
+        {"to the right margin, with the PC font", pc_font, {{41, 40, '=', 0x0E}}, {"= 39"}},
+        {"a run of one", ansi16_repeat, {{10, 1, 'a', 0x07}, {11, 1, 'b', 0x07}}, {}},
+        {"shorter as glyphs", ansi16_repeat, {{10, 5, 'x', 0x07}}, {}},
+        {"shorter as a REP", ansi16_repeat, {{10, 6, 'x', 0x07}}, {"x 5"}},
+        // Three bytes a glyph in UTF-8, one with the PC font.
+        {"UTF-8 glyphs", ansi16_repeat, {{10, 3, 0xCD, 0x07}}, {"\x90 2"}},
+        {"PC-font glyphs", pc_font, {{10, 3, 0xCD, 0x07}}, {}},
+        {"a colour changes",
+         ansi16_repeat,
+         {{10, 10, 'a', 0x0E}, {20, 10, 'a', 0x0F}},
+         {"a 9", "a 9"}},
+        {"the terminal cannot", ansi16_bce, {{10, 40, '=', 0x0E}}, {}},
+        // Without bce: blanks of one background are one run whatever their
+        // foregrounds; another background starts another.
+        {"blanks without bce",
+         repeat_no_bce,
+         {{1, 20, ' ', 0x17}, {21, 20, ' ', 0x1E}, {41, 40, ' ', 0x47}},
+         {"  39", "  39"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.profile);
+        rig.screen.set_colours(7, 0);
+        rig.screen.clear_screen();
+        rig.present();
+        for (const Cell& run : c.runs) {
+            for (int i = 0; i < run.count; ++i) {
+                rig.screen.at(3, run.column + i) = ScreenCell{run.character, run.attribute};
+            }
+        }
+        const std::string sent = rig.present();
+        EXPECT_EQ(repeats_in(sent), c.repeats) << sent;
+        EXPECT_TRUE(shows_model(rig));
+    }
+    // A REP to the last column leaves the cursor waiting to wrap or wrapped:
+    // the next change goes there with a CUP, never with CR or LF.
+    Rig rig(ansi16_repeat);
+    for (int column = 41; column <= 80; ++column) {
+        rig.screen.at(3, column) = ScreenCell{'=', 0x07};
+    }
+    rig.screen.at(4, 1) = ScreenCell{'!', 0x07};
+    const std::string sent = rig.present();
+    EXPECT_NE(sent.find("=\x1b[39b\x1b[4H!"), std::string::npos) << sent;
+    EXPECT_TRUE(shows_model(rig));
+}
+
+// A REP over cells that show its glyph already: the run is sent whole, and
+// the cells stay as they were.
+TEST(TerminalPainter, RepeatsOverCellsThatShowTheGlyphAlready) {
+    Rig rig(repeat_no_bce);
+    for (int column = 1; column <= 80; ++column) {
+        rig.screen.at(6, column) = ScreenCell{'-', 0x07};
+    }
+    rig.present();
+    rig.screen.at(6, 1) = ScreenCell{'#', 0x07};
+    rig.screen.at(6, 80) = ScreenCell{'#', 0x07};
+    rig.present();
+    // Only the ends change back.
+    rig.screen.at(6, 1) = ScreenCell{'-', 0x07};
+    rig.screen.at(6, 80) = ScreenCell{'-', 0x07};
+    EXPECT_EQ(repeats_in(rig.present()), std::vector<std::string>{"- 79"});
+    EXPECT_TRUE(shows_model(rig));
+}
+
+// The answer's line and all below it cleared, and a question drawn two
+// lines up in place of another answer: the erase goes first, where the cursor stands, and the
+// cursor, never seen away from the drawing, stays shown.
+TEST(TerminalPainter, EraseBelowTheCursorComesFirstWhereThatIsShorter) {
+    for (const TerminalProfile profile : {no_colour, ansi16_repeat}) {
+        Rig rig(profile);
+        show_prompt(rig);
+        for (int row = 2; row <= 7; ++row) {
+            rig.screen.print_text("", true);
+            rig.screen.print_text("an answer of some length, and more of it", false);
+        }
+        rig.present();
+        ASSERT_EQ(rig.screen.cursor_row, 7);
+        for (int row = 5; row <= 25; ++row) {
+            for (int column = 1; row != 6 && column <= 80; ++column) {
+                rig.screen.at(row, column) = ScreenCell{' ', 0x07};
+            }
+        }
+        rig.screen.cursor_row = 5;
+        rig.screen.cursor_column = 1;
+        rig.screen.print_text("Is the board open all day?", false);
+        const std::string sent = rig.present();
+        EXPECT_EQ(sent.rfind("\r\x1b[J\x1b[5H", 0), 0U) << sent;
+        EXPECT_EQ(count_of(sent, "\x1b[?25"), 0) << sent;
+        EXPECT_TRUE(shows_model(rig));
     }
 }
 
