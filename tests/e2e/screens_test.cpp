@@ -1,14 +1,20 @@
 // The real program at the terminal in every colour mode: at each prompt of a
 // whole interview the screen shows exactly the frame the console's own model
-// has there, every cell and colour, also after the window was resized.
+// has there, every cell and colour, also after the window was resized; and
+// inside a real tmux, which erases in the background and repeats with REP
+// though its entries say neither.
 #include "app_session.hpp"
 #include "frame_check.hpp"
 #include "scratch_directory.hpp"
 #include "scripted_interview.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +96,174 @@ TEST(Screens, WholeInterviewWithoutBackgroundColourErase) {
 
 TEST(Screens, WholeInterviewWithoutColours) {
     check_whole_interview({{"NO_COLOR", "1"}}, {.colours = false});
+}
+
+// tmux's entries list neither bce nor REP; the program uses both inside it.
+TEST(Screens, WholeInterviewInsideTmuxByItsEnvironment) {
+    check_whole_interview({{"TERM", "tmux-256color"}, {"TMUX", "/tmp/tmux-1000/default,1,0"}});
+}
+
+// What a command prints on its standard output, and whether it succeeded.
+struct CommandOutput {
+    bool ok = false;
+    std::string text;
+};
+
+CommandOutput run_command(const std::string& command) {
+    CommandOutput result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        result.text.append(buffer, got);
+    }
+    result.ok = ::pclose(pipe) == 0;
+    return result;
+}
+
+// For the shell: in single quotes.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// A tmux server of the test's own, on a socket in the test's directory, with
+// one 80x25 window (no status line) running the program there; killed at
+// the end whatever happens. The program's exit status goes to a file, and
+// the window stays as the program left it.
+class TmuxServer {
+  public:
+    TmuxServer(const std::string& tmux, const TempDir& dir)
+        : tmux_(quoted(tmux) + " -S " + quoted(dir.str() + "/tmux.socket") + " -f /dev/null") {
+        const std::string program = "env -u STY -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8 " +
+                                    quoted(MIRLAPP_BINARY) + "; echo $? > status; sleep 600";
+        started_ = run_command(tmux_ + " start-server \\; set -g default-terminal tmux-256color " +
+                               "\\; set -g status off \\; new-session -d -x 80 -y 25 -s mirl -c " +
+                               quoted(dir.str()) + ' ' + quoted(program))
+                       .ok;
+    }
+    ~TmuxServer() { run_command(tmux_ + " kill-server 2>/dev/null"); }
+    TmuxServer(const TmuxServer&) = delete;
+    TmuxServer& operator=(const TmuxServer&) = delete;
+
+    bool started() const { return started_; }
+
+    // The window as capture-pane -e gives it, fed to an in-memory terminal.
+    // tmux leaves out a line's trailing cells that nothing was written to:
+    // they show as blanks of the terminal's default colours there.
+    std::unique_ptr<VirtualTerminal> captured() const {
+        const CommandOutput capture = run_command(tmux_ + " capture-pane -p -e -N -t mirl");
+        auto terminal = std::make_unique<VirtualTerminal>(80, 25);
+        // A line feed ends each line; after the last it would scroll.
+        std::string text = capture.text.substr(0, capture.text.find_last_not_of('\n') + 1);
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
+            text.replace(at, 1, "\r\n");
+        }
+        terminal->feed(text);
+        return terminal;
+    }
+
+    void send_keys(const std::string& keys) const {
+        if (!keys.empty()) {
+            run_command(tmux_ + " send-keys -l -t mirl " + quoted(keys));
+        }
+        run_command(tmux_ + " send-keys -t mirl Enter");
+    }
+
+    struct Cursor {
+        int row = 0;
+        int column = 0;
+        bool visible = false;
+    };
+    Cursor cursor() const {
+        const std::string text =
+            run_command(tmux_ +
+                        " display-message -p -t mirl '#{cursor_y} #{cursor_x} #{cursor_flag}'")
+                .text;
+        Cursor cursor;
+        int visible = 0;
+        if (std::sscanf(text.c_str(), "%d %d %d", &cursor.row, &cursor.column, &visible) == 3) {
+            ++cursor.row;
+            ++cursor.column;
+            cursor.visible = visible != 0;
+        }
+        return cursor;
+    }
+
+  private:
+    std::string tmux_;
+    bool started_ = false;
+};
+
+// Every cell capture-pane gives shows what the frame has there, glyph and
+// colours; a cell it leaves out is a blank of the frame; the cursor stands
+// where the frame has it.
+::testing::AssertionResult tmux_shows(const TmuxServer& server, const platform::VideoFrame& frame,
+                                      bool cursor) {
+    const auto terminal = server.captured();
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const TerminalCell got = terminal->cell(row, column);
+            if (got.bg == default_colour && got.character == U' ') {
+                if (!test::is_blank(frame.cells[row - 1][column - 1].character)) {
+                    return ::testing::AssertionFailure()
+                           << "cell " << row << ',' << column << " is blank\n"
+                           << terminal->screen_text();
+                }
+            } else if (const auto fault = test::cell_fault(*terminal, frame, row, column, {})) {
+                return ::testing::AssertionFailure() << *fault << '\n' << terminal->screen_text();
+            }
+        }
+    }
+    const TmuxServer::Cursor at = server.cursor();
+    if (cursor && (at.row != frame.cursor_row || at.column != frame.cursor_column ||
+                   at.visible != frame.cursor_visible)) {
+        return ::testing::AssertionFailure()
+               << "cursor at " << at.row << ',' << at.column << (at.visible ? " shown" : " hidden");
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tmux_comes_to_show(const TmuxServer& server,
+                                              const platform::VideoFrame& frame, bool cursor) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        auto shown = tmux_shows(server, frame, cursor);
+        if (shown || std::chrono::steady_clock::now() > deadline) {
+            return shown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The program in a real tmux server: at every prompt of the whole interview
+// tmux's own copy of the window (capture-pane -e) holds the frame.
+TEST(Screens, WholeInterviewInARealTmux) {
+    const CommandOutput found = run_command("command -v tmux");
+    if (!found.ok || found.text.empty()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const std::string tmux = found.text.substr(0, found.text.find('\n'));
+    const std::vector<platform::VideoFrame>& frames = expected_frames();
+    const std::vector<std::string_view> answers = test::whole_interview_answers();
+    TempDir dir;
+    const TmuxServer server(tmux, dir);
+    ASSERT_TRUE(server.started());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        ASSERT_TRUE(tmux_comes_to_show(server, frames[i], true)) << "at answer " << i + 1;
+        server.send_keys(std::string(answers[i]));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dir.read("status").empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(dir.read("status"), "0\n");
+    EXPECT_TRUE(tmux_shows(server, frames.back(), false));
 }
 
 } // namespace
