@@ -19,9 +19,9 @@ struct Mode {
 };
 
 constexpr Mode modes[] = {
-    {"truecolor", {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true}},
-    {"256 colours", {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true}},
-    {"16 colours", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true}},
+    {"truecolor", {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
+    {"256 colours", {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
+    {"16 colours", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
     {"16, no bce", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, false}},
     {"Linux console",
      {ColourMode::bold_bright, GlyphMode::utf8, CursorShapes::linux_console, true}},
