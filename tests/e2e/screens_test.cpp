@@ -132,14 +132,15 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-// A tmux server of the test's own, on a socket in the test's directory, with
-// one 80x25 window (no status line) running the program there; killed at
-// the end whatever happens. The program's exit status goes to a file, and
+// A tmux server of the test's own, on a socket in the test's directory (even
+// when the tests run inside another tmux), with one 80x25 window (no status line) running the
+// program there; killed at the end whatever happens. The program's exit status goes to a file, and
 // the window stays as the program left it.
 class TmuxServer {
   public:
     TmuxServer(const std::string& tmux, const TempDir& dir)
-        : tmux_(quoted(tmux) + " -S " + quoted(dir.str() + "/tmux.socket") + " -f /dev/null") {
+        : tmux_("env -u TMUX " + quoted(tmux) + " -S " + quoted(dir.str() + "/tmux.socket") +
+                " -f /dev/null") {
         const std::string program = "env -u STY -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8 " +
                                     quoted(MIRLAPP_BINARY) + "; echo $? > status; sleep 600";
         started_ = run_command(tmux_ + " start-server \\; set -g default-terminal tmux-256color " +
