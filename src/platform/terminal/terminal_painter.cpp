@@ -201,7 +201,8 @@ class Trial {
         const bool to_line_end = end == task_.columns() && task_.can_erase_line();
         const int erase_length = to_line_end ? static_cast<int>(sequence::erase_line_end.size())
                                              : sequence::counted_length(count);
-        if (!plan_.erase_every_blank_run && count <= erase_length) {
+        const bool spaces = !to_line_end && !task_.profile.erase_characters;
+        if (spaces || (!plan_.erase_every_blank_run && count <= erase_length)) {
             for (int column = at.column; column <= last_changed; ++column) {
                 put_one(at.row, column, out);
             }

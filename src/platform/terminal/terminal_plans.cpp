@@ -49,7 +49,8 @@ int estimate(const Task& task, const FrameLine& cells, Shows shows) {
         repeats = task.profile.repeat && gap == 0 && cell == cells[column - 2] ? repeats + 1 : 0;
         cost += std::min(gap, move_cost);
         gap = 0;
-        blanks = is_blank(cell) && task.can_erase() ? blanks + 1 : 0;
+        blanks =
+            is_blank(cell) && task.can_erase() && task.profile.erase_characters ? blanks + 1 : 0;
         cost += blanks > run_cost || repeats > run_cost ? 0 : 1;
     }
     return cost;

@@ -154,12 +154,14 @@ void add_colour(std::string& params, ColourParameter parameter, bool known, int 
 
 // Named before term.h comes in: it defines `columns` and `lines` as macros.
 TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
-                             bool repeat, bool cursor_shapes, int width, int height) {
+                             bool repeat, bool erase_characters, bool cursor_shapes, int width,
+                             int height) {
     TerminalDescription description;
     description.colours = colours;
     description.direct_colour = direct_colour;
     description.background_colour_erase = background_colour_erase;
     description.repeat = repeat;
+    description.erase_characters = erase_characters;
     description.cursor_shapes = cursor_shapes;
     description.columns = width;
     description.lines = height;
@@ -232,6 +234,7 @@ TerminalProfile choose_profile(const Environment& environment,
     const bool tmux = inside_tmux(environment);
     profile.background_colour_erase = description.background_colour_erase || tmux;
     profile.repeat = (description.repeat && !under_gnu_screen(environment)) || tmux;
+    profile.erase_characters = description.erase_characters || tmux;
     return profile;
 }
 
@@ -352,7 +355,7 @@ std::optional<TerminalDescription> read_terminal_description(const std::string& 
     }
     const TerminalDescription description =
         describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("rep"),
-                 has_string("Ss"), number("cols"), number("lines"));
+                 has_string("ech"), has_string("Ss"), number("cols"), number("lines"));
     del_curterm(cur_term);
     return description;
 }

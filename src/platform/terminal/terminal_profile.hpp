@@ -22,6 +22,7 @@ struct TerminalDescription {
     bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
     int columns = 0;                      // "cols", the size when the terminal tells none
     int lines = 0;                        // "lines"
+    bool erase_characters = false;        // "ech": ECH erases cells from the cursor
 };
 
 // The entry for `term`; nullopt when the database has none. Prints nothing
@@ -64,6 +65,9 @@ struct TerminalProfile {
     // The terminal repeats the glyph just sent (REP), so that a run of one
     // glyph in one pen may be sent as the glyph and a count.
     bool repeat = false;
+    // The terminal erases cells within a line (ECH); a VT100 has only the
+    // erases to the end of the line and of the display.
+    bool erase_characters = true;
 };
 
 // A terminal whose font is the PC's own (the ANSI-BBS family).

@@ -28,8 +28,11 @@ constexpr TerminalProfile ansi16{ColourMode::ansi16, GlyphMode::utf8, decscusr};
 constexpr TerminalProfile linux_console{ColourMode::bold_bright, GlyphMode::utf8,
                                         CursorShapes::linux_console};
 constexpr TerminalProfile no_colour{ColourMode::none, GlyphMode::utf8, decscusr};
-// A VT100: neither colours nor cursor shapes.
-constexpr TerminalProfile vt100{ColourMode::none, GlyphMode::utf8, CursorShapes::none};
+// A VT100: neither colours nor cursor shapes, and no erase within a line.
+constexpr TerminalProfile vt100{.colours = ColourMode::none,
+                                .glyphs = GlyphMode::utf8,
+                                .cursor_shapes = CursorShapes::none,
+                                .erase_characters = false};
 // Terminals that erase in the current background.
 constexpr TerminalProfile truecolor_bce{ColourMode::truecolor, GlyphMode::utf8, decscusr, true};
 constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, true};
@@ -414,6 +417,26 @@ TEST(TerminalPainter, EraseOnlyWhereTheTerminalErasesInTheBackground) {
         rig.screen.print_text("one line down", true);
         sent += rig.present();
         EXPECT_EQ(erases(sent), c.erases) << static_cast<int>(c.profile.colours);
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
+// Blanks inside a line are erased with ECH only where the terminal has it;
+// a VT100 gets spaces there, and the erases to the line's and screen's end.
+TEST(TerminalPainter, ErasesCellsOnlyWhereTheTerminalHasTheErase) {
+    const std::regex erase_cells("\x1b\\[[0-9]*X");
+    for (const TerminalProfile profile : {no_colour, vt100}) {
+        Rig rig(profile);
+        fill_screen(rig, 'x', 0);
+        rig.present();
+        rig.screen.cursor_row = 3;
+        rig.screen.cursor_column = 4;
+        rig.screen.write_text(std::string(12, ' '));
+        rig.screen.cursor_row = 5;
+        rig.screen.cursor_column = 1;
+        rig.screen.write_text(std::string(20, ' ') + "kept");
+        const std::string sent = rig.present();
+        EXPECT_EQ(std::regex_search(sent, erase_cells), profile.erase_characters) << sent;
         EXPECT_TRUE(shows_model(rig));
     }
 }

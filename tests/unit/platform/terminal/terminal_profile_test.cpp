@@ -15,6 +15,7 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     EXPECT_TRUE(xterm->background_colour_erase);
     EXPECT_TRUE(xterm->repeat);
     EXPECT_TRUE(xterm->cursor_shapes);
+    EXPECT_TRUE(xterm->erase_characters);
     const auto screen = read_terminal_description("screen");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->colours, 8);
@@ -26,6 +27,7 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     ASSERT_TRUE(vt100);
     EXPECT_EQ(vt100->colours, 0);
     EXPECT_FALSE(vt100->cursor_shapes);
+    EXPECT_FALSE(vt100->erase_characters);
     const auto ansi = read_terminal_description("ansi");
     ASSERT_TRUE(ansi);
     EXPECT_TRUE(ansi->repeat);
@@ -180,6 +182,28 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
     EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true).environment));
     EXPECT_FALSE(can_draw(env("dumb", nullptr, nullptr, true).environment));
     EXPECT_TRUE(can_draw(env("vt100", nullptr, nullptr, true).environment));
+}
+
+// ECH where the entry has it, and inside tmux, which has it whatever the
+// entry of its name says; a VT100 and an unknown name have none.
+TEST(TerminalProfile, ErasesCellsWhereTheTerminalHasTheErase) {
+    TerminalDescription with_ech = colours_256;
+    with_ech.erase_characters = true;
+    struct Case {
+        Terminal terminal;
+        bool erase_characters;
+    };
+    const Case cases[] = {
+        {env("xterm-256color", nullptr, nullptr, true, with_ech), true},
+        {env("vt100", nullptr, nullptr, true, no_colours), false},
+        {env("nosuchterm", nullptr, nullptr, true), false},
+        {env("tmux-256color", nullptr, nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choose_profile(c.terminal.environment, c.terminal.description).erase_characters,
+                  c.erase_characters)
+            << *c.terminal.environment.term;
+    }
 }
 
 TEST(ColourMode, PenChangesSendOnlyWhatChanges) {
