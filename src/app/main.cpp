@@ -11,6 +11,7 @@
 #include "platform/keys/key_source.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/system/processes.hpp"
+#include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
@@ -22,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -36,16 +38,19 @@ constexpr std::size_t start_up_headroom = 1024 * 1024;
 constexpr std::size_t report_reserve = 64 * 1024;
 
 // Every piece of the program, built in an order that lets each way out give
-// the terminal back: its owner saves the modes before anything else, and the
-// signal handlers stand before the key source takes the terminal over.
+// the terminal back: the signal handlers first of all, before the locale and
+// the terminal description are read (a Ctrl-C pressed at once is a
+// Ctrl-Break), then the terminal's owner, which saves the modes and tells
+// the handlers what a crash gives back, all before the key source takes the
+// terminal over.
 class Program {
   public:
     explicit Program(platform::MemoryReserve& reserve)
-        : reserve_(reserve), environment_(platform::read_environment()),
+        : watch_(platform::CrashRestore{}, hooks()), reserve_(reserve),
+          environment_(platform::read_environment()),
           terminal_(STDIN_FILENO, STDOUT_FILENO,
                     platform::make_display(STDOUT_FILENO, environment_)),
-          watch_(terminal_.crash_restore(), hooks()),
-          keys_(platform::make_key_source(STDIN_FILENO, terminal_, &watch_, environment_)),
+          keys_(take_terminal()),
           processes_(platform::make_process_runner(terminal_, watch_, environment_)),
           console_{TextScreen{}, terminal_.display(), *keys_, *processes_} {
         console_.open_files = &app_file_;
@@ -66,9 +71,13 @@ class Program {
                 status = run_end_sequence(console_, ending);
             } catch (const platform::TerminationSignal&) {
                 throw;
+            } catch (const platform::RunTimeError& error) {
+                // The output failed on the report: only standard error is left.
+                status = output_failed(status, error);
             } catch (...) {
                 status = status != 0 ? status : 255;
             }
+            status = release_display(status);
             platform::hold_keyboard_signals();
             terminal_.give_back();
             platform::write_error_lines(held_error_lines());
@@ -80,6 +89,24 @@ class Program {
     }
 
   private:
+    // The display's last bytes (the transcript's last screen among them): an
+    // output that fails only now still makes the ending fail, its cause said.
+    int release_display(int status) {
+        try {
+            terminal_.display().release();
+        } catch (const platform::RunTimeError& error) {
+            return output_failed(status, error);
+        }
+        return status;
+    }
+
+    // The output failed while the program ended: the cause on standard error,
+    // and the failure's status unless the ending has one already.
+    static int output_failed(int status, const platform::RunTimeError& error) {
+        platform::write_error_lines("mirlapp: " + error.context + "\n");
+        return status != 0 ? status : error.number;
+    }
+
     // Last of all, below whatever the terminal shows: where the application
     // found at the start is, when no new one has taken its place.
     void point_to_earlier_application() {
@@ -113,6 +140,13 @@ class Program {
         return held.empty() ? held : std::string(lead) + held;
     }
 
+    // The handlers learn what a crash gives back before the key source takes
+    // the terminal over.
+    std::unique_ptr<platform::KeySource> take_terminal() {
+        watch_.set_crash_restore(terminal_.crash_restore());
+        return platform::make_key_source(STDIN_FILENO, terminal_, &watch_, environment_);
+    }
+
     platform::SignalHooks hooks() {
         return {
             .resized = [this] { terminal_.display().repaint(); },
@@ -125,11 +159,11 @@ class Program {
     // stopped taking them, when a signal ends the program.
     static constexpr std::chrono::milliseconds last_output_limit{200};
 
+    platform::PosixSignalWatch watch_;
     platform::MemoryReserve& reserve_;
     const platform::Environment environment_;
     platform::TerminalOwner terminal_;
     AppFile app_file_;
-    platform::PosixSignalWatch watch_;
     std::unique_ptr<platform::KeySource> keys_;
     std::unique_ptr<platform::ProcessRunner> processes_;
     Console console_;
@@ -153,6 +187,10 @@ int main(int argc, char** argv) {
         if (reserve.available()) {
             program.emplace(reserve);
         }
+    } catch (const std::system_error& failure) {
+        // What the system refused (a descriptor, say), in plain words.
+        platform::write_error_lines(std::string("mirlapp: cannot start: ") + failure.what() + "\n");
+        return 1;
     } catch (...) {
     }
     if (!program) {

@@ -19,7 +19,9 @@ namespace mirl {
 // says so, and which size it needs. False when Ctrl-C or Ctrl-Break left
 // meanwhile, a normal end with nothing written. Typed keys are dropped (the
 // user cannot see what they would answer); keys from a pipe wait for their
-// answers.
+// answers, and a Ctrl-Break behind them still leaves. Piped input that has
+// ended with no key left is run-time error 62 at once, as the first answer
+// would have it, with nothing written.
 bool wait_until_display_fits(Console& console);
 
 // A start-up without memory comes before there is a console to end: main()

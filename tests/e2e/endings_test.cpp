@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -147,7 +148,7 @@ TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {
 }
 
 // With no descriptor to spare for the signal watch's pipe the program cannot
-// be set up: the start-up failure's message between two line ends, status 1.
+// be set up: it says what failed, and why, on standard error, status 1.
 // Left out of the sanitized build: its checker needs descriptors of its own
 // to look at memory, and ends the program with a false alarm when there are
 // none. The plain build of the test command runs it.
@@ -161,9 +162,10 @@ TEST(Endings, AProgramThatCannotBeSetUpEndsWithAStartUpFailure) {
     auto app =
         PtySession::start({.binary = "/bin/sh", .arguments = {"-c", command}, .cwd = dir.str()});
     EXPECT_EQ(app.wait_exit(), (ExitStatus{1, 0}));
-    EXPECT_EQ(app.row_text(1), "");
-    EXPECT_EQ(app.row_text(2), "Out of memory");
-    EXPECT_EQ(app.cursor().row, 3);
+    EXPECT_EQ(app.row_text(1),
+              "mirlapp: cannot start: no pipe for the signal watch: Too many open files");
+    EXPECT_EQ(app.row_text(2), "");
+    EXPECT_EQ(app.cursor().row, 2);
     EXPECT_EQ(app.cursor().column, 1);
     EXPECT_EQ(app.output().find(hit_any_key), std::string::npos);
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
@@ -368,6 +370,52 @@ TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "raw again";
     EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
 
+    EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+// Whether `pid` is blocked in a write to its standard output.
+bool in_write_to_output(pid_t pid) {
+    std::string call;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+    return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
+}
+
+// A stop while the terminal takes nothing (nobody reads it, and the program
+// waits to write the repaints that changes of size ask for): the program
+// stops at once, with the terminal's modes as found, and once continued and
+// read again it takes the terminal back.
+TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
+    TempDir dir;
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    auto app = start_in(dir, {.binary = self, .env = {{"MIRL_E2E_JOB", MIRLAPP_BINARY}}});
+    wait_until(
+        app, [&] { return dir.read("job.pid").ends_with('\n'); }, "job.pid");
+    const pid_t job = std::stoi(dir.read("job.pid"));
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (int columns = 81; !in_write_to_output(job) && std::chrono::steady_clock::now() < deadline;
+         columns = 161 - columns) {
+        app.resize(columns, 25);
+        ::usleep(2000);
+    }
+    ASSERT_TRUE(in_write_to_output(job));
+
+    ::kill(job, SIGTSTP);
+    const std::string stopped = "stopped " + std::to_string(SIGTSTP);
+    deadline = std::chrono::steady_clock::now() + 5s;
+    while (dir.read("job.events").find(stopped) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        ::usleep(10000);
+    }
+    EXPECT_NE(dir.read("job.events").find(stopped), std::string::npos) << "no stop within 5 s";
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+
+    ::kill(job, SIGCONT);
+    wait_until(
+        app, [&] { return !same_modes(app.modes_now(), app.modes_at_start()); }, "raw mode again");
+    app.wait_quiet();
+    EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
     EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }

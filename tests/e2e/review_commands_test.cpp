@@ -2,6 +2,7 @@
 #include "worked_example.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -150,6 +151,29 @@ TEST(Commands, AnAnswerTypedWhileACommandRunsIsTakenAsTyped) {
     EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
     EXPECT_GT(row_of(app, "has been saved under the name"), 0) << app.screen_text();
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+// While the interpreter runs, SIGINT is its business: one sent to the
+// program meanwhile is dropped, not kept as a Ctrl-Break for the review's
+// answer, which then confirms the application as typed.
+TEST(Commands, ASigintWhileTheInterpreterRunsIsDropped) {
+    TempDir dir;
+    const std::string script =
+        dir.write_script("waiting.sh", "echo interpreter-started\n"
+                                       "while [ ! -e go ]; do sleep 0.02; done\n"
+                                       "cat MIRL_APP.TXT\n");
+    auto app = start_with_comspec(dir, script);
+    app.wait_for_text("interpreter-started");
+    ::kill(app.pid(), SIGINT);
+    ::kill(app.pid(), SIGINT);
+    std::ofstream(dir.path() / "go");
+    app.wait_for_text(review_question);
+    app.wait_quiet();
+    ASSERT_EQ(row_of(app, "*Break*"), 0) << app.screen_text();
+    app.type("y\r");
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_GT(row_of(app, "has been saved under the name"), 0) << app.screen_text();
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
 }
 
 } // namespace

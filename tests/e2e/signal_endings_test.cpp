@@ -15,8 +15,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -113,6 +115,60 @@ TEST(SignalEndings, ATerminationAfterTypeMetAFifoEndsTheProgram) {
     }
 }
 
+// The descriptor of `pid` that is open on `file`, or -1.
+int descriptor_on(pid_t pid, const std::filesystem::path& file) {
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) == file) {
+            return std::stoi(entry.path().filename().string());
+        }
+    }
+    return -1;
+}
+
+// Whether `pid` is blocked in a write to its descriptor `fd`.
+bool in_write_to(pid_t pid, int fd) {
+    std::string call;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+    std::ostringstream expected;
+    expected << SYS_write << " 0x" << std::hex << fd << ' ';
+    return fd >= 0 && call.starts_with(expected.str());
+}
+
+// A FIFO in the file's place that a reader holds open but never reads, and
+// that is full already: the program's write of the application waits for
+// room there, and a termination must not wait with it. The terminal gets
+// its modes back.
+TEST(SignalEndings, ATerminationWhileTheFileWaitsOnAFullFifoEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(name_of(signal));
+        TempDir dir;
+        const std::filesystem::path fifo = dir.path() / "MIRL_APP.TXT";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(filler, 0);
+        const std::string block(4096, '-');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        auto app = start_in(dir);
+        app.type(test::worked_example_answers);
+        const auto deadline = Clock::now() + 10s;
+        while (!in_write_to(app.pid(), descriptor_on(app.pid(), fifo)) && Clock::now() < deadline) {
+            app.wait_quiet(20ms);
+        }
+        ASSERT_TRUE(in_write_to(app.pid(), descriptor_on(app.pid(), fifo))) << app.screen_text();
+        ::kill(app.pid(), signal);
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        ::close(filler);
+        ::close(reader);
+    }
+}
+
 struct NamedSignal {
     const char* name;
     int number;
@@ -172,6 +228,34 @@ PtySession start_unwatched(const TempDir& dir, PtyOptions options = {}) {
     options.binary = MIRLAPP_BINARY;
     options.cwd = dir.str();
     return PtySession::start(options);
+}
+
+// Ctrl-C in the first moments, while the program still reads the terminal
+// description (held here by a FIFO in its place that gives nothing until
+// the test closes it) and its terminal is not yet raw: the signal must not
+// kill the program but be the Ctrl-Break that the first answer takes.
+TEST(SignalEndings, ACtrlCWhileTheTerminalDescriptionIsReadIsACtrlBreak) {
+    TempDir dir;
+    const std::filesystem::path descriptions = dir.path() / "terminfo";
+    std::filesystem::create_directories(descriptions / "x");
+    const std::filesystem::path description = descriptions / "x" / "xterm-256color";
+    ASSERT_EQ(::mkfifo(description.c_str(), 0600), 0);
+    auto app = start_unwatched(dir, {.env = {{"TERMINFO", descriptions.string()}}});
+    // Open once the program opens it to read; it reads until this closes.
+    int writer = -1;
+    const auto deadline = Clock::now() + 10s;
+    while (writer < 0 && Clock::now() < deadline) {
+        writer = ::open(description.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ::usleep(1000);
+    }
+    ASSERT_GE(writer, 0) << "the program did not read the description";
+    app.type("\x03");
+    ::usleep(50000);
+    ::close(writer);
+    app.wait_for_text(hit_any_key);
+    EXPECT_GT(row_of(app, "Name of BBS      :  *Break*"), 0) << app.screen_text();
+    EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
 // Standard output a pipe that is full and never read: the program waits for
@@ -237,6 +321,57 @@ TEST(SignalEndings, AHangUpEndsTheProgramAtAnAnswerAndDuringACommand) {
         }
         app.hang_up();
         EXPECT_TRUE(app.exit_within(5s).has_value());
+    }
+}
+
+// The terminal hung up while mirlapp runs under a session leader that
+// ignores SIGHUP, so that none reaches the program: the terminal that is
+// gone is the hang-up all the same, wherever the program waits. It dies of
+// SIGHUP (the leader notes its status), and where the interview had not yet
+// started, an earlier MIRL_APP.TXT stays as it was.
+TEST(SignalEndings, AHangUpWithoutASighupEndsTheProgramWhereverItWaits) {
+    constexpr std::string_view earlier = "an earlier application\r\n";
+    struct Case {
+        const char* name;
+        Input keys;
+        int columns;
+        bool during_command;
+        bool file_kept; // the interview had not started
+    };
+    const Case cases[] = {
+        {"at an answer", Input::pty, 80, false, false},
+        {"at an answer, keys from a pipe", Input::pipe, 80, false, false},
+        {"while an interpreter runs", Input::pty, 80, true, false},
+        {"while the window is too small", Input::pty, 70, false, true},
+        {"while the window is too small, keys from a pipe", Input::pipe, 70, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << earlier;
+        const std::string leader = "trap '' HUP; \"$0\"; echo $? > status";
+        auto app = PtySession::start({.binary = "/bin/sh",
+                                      .arguments = {"-c", leader, MIRLAPP_BINARY},
+                                      .columns = c.columns,
+                                      .env = {{"COMSPEC", forever_script(dir, true)}},
+                                      .cwd = dir.str(),
+                                      .input_from = c.keys});
+        if (c.columns < 80) {
+            app.wait_for_text("Make the window larger");
+        } else {
+            app.wait_for_text("Name of BBS");
+        }
+        if (c.during_command) {
+            app.type(test::worked_example_answers);
+            app.wait_for_text("interpreter-started");
+        }
+        app.wait_quiet();
+        app.hang_up();
+        EXPECT_TRUE(app.exit_within(10s).has_value()) << "the session leader still waits";
+        EXPECT_EQ(dir.read("status"), std::to_string(128 + SIGHUP) + "\n");
+        if (c.file_kept) {
+            EXPECT_EQ(dir.read("MIRL_APP.TXT"), earlier);
+        }
     }
 }
 

@@ -265,6 +265,66 @@ TEST(Terminals, CtrlCWhileTooSmallLeavesTheFileAlone) {
     EXPECT_TRUE(app.cursor().visible);
 }
 
+// Answers from a pipe while the window is too small wait for it: once it has
+// grown, they make the application as they would in a window large enough.
+TEST(Terminals, PipedAnswersWhileTooSmallAreKeptForTheInterview) {
+    TempDir dir;
+    write_old_file(dir);
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                  .columns = 70,
+                                  .lines = 20,
+                                  .cwd = dir.str(),
+                                  .input_from = Input::pipe,
+                                  .input = test::worked_example_answers + "y\r"});
+    app.close_input();
+    app.wait_for_text("70x20 < 80x24");
+    app.wait_quiet(300ms);
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
+    app.resize(80, 25);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_GT(row_of(app, "has been saved under the name"), 0) << app.screen_text();
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
+}
+
+// With the keys from a pipe, Ctrl-C at the terminal that shows the output is
+// a Ctrl-Break: it leaves the wait for the window although piped keys stand
+// before it, and so does the end of a piped input that left no key. Either
+// way the earlier file stays as it was and the terminal gets its modes back.
+TEST(Terminals, CtrlCOrTheEndOfPipedKeysLeavesTheWaitForTheWindow) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool ctrl_c; // else the input ends
+        ExitStatus status;
+    };
+    const Case cases[] = {
+        {"Ctrl-C behind piped keys", "Harbor Light BBS\r312", true, {0, 0}},
+        {"Ctrl-C behind no keys", "", true, {0, 0}},
+        {"the input ends with no key", "", false, {62, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_old_file(dir);
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .columns = 70,
+                                      .lines = 20,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::pipe,
+                                      .input = c.keys});
+        app.wait_for_text("70x20 < 80x24");
+        app.wait_quiet();
+        if (c.ctrl_c) {
+            app.type("\x03");
+        } else {
+            app.close_input();
+        }
+        EXPECT_EQ(app.exit_within(5s), c.status) << app.screen_text();
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), old_file);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    }
+}
+
 // The lines of the terminal from the top, trailing empty ones left out.
 std::vector<std::string> shown_lines(const PtySession& app) {
     std::vector<std::string> out;

@@ -5,10 +5,12 @@
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace mirl::e2e {
@@ -82,6 +84,48 @@ TEST(UnixHabits, ClosedStandardInputIsAnEmptyInput) {
     EXPECT_TRUE(std::regex_search(app.screen_text(), report_line("Input past end of file")))
         << app.screen_text();
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
+}
+
+// A standard output that takes nothing more loses the record of the screens:
+// the program says so on standard error and ends with the status of the
+// failed write, never 0, and says it once however often it would write.
+TEST(UnixHabits, AStandardOutputThatTakesNothingEndsWithItsCause) {
+    struct Case {
+        const char* name;
+        int (*open_output)();
+        int status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); }, 61,
+         "No space left on device"},
+        {"a pipe nobody reads any more",
+         [] {
+             int ends[2];
+             if (::pipe2(ends, O_CLOEXEC) != 0) {
+                 return -1;
+             }
+             ::close(ends[0]);
+             return ends[1];
+         },
+         75, "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const int output = c.open_output();
+        ASSERT_GE(output, 0);
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::file,
+                                      .input = std::string(worked_example_answers) + "y\r",
+                                      .capture_stderr = true,
+                                      .stdout_fd = output});
+        ::close(output);
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{c.status, 0}));
+        EXPECT_EQ(app.captured_stderr(),
+                  "mirlapp: standard output could not be written: " + c.reason + "\n");
+    }
 }
 
 // Answers piped with Unix line ends, with CR LF or with CR alone give the

@@ -50,7 +50,8 @@ StreamKeySource::StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signal
                                  TerminalOwner* terminal)
     : fd_(fd), decoder_(decoder), signals_(signals), terminal_(terminal) {}
 
-StreamKeySource::StreamKeySource(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {}
+StreamKeySource::StreamKeySource(int fd, SignalWatch* signals, int hang_up_fd)
+    : fd_(fd), hang_up_fd_(hang_up_fd), signals_(signals) {}
 
 std::optional<Key> StreamKeySource::read_key() {
     wait_for_a_key();
@@ -106,6 +107,16 @@ void StreamKeySource::discard_type_ahead() {
     presses_.clear();
 }
 
+bool StreamKeySource::holds(Key key) {
+    drain();
+    return std::find(queue_.begin(), queue_.end(), key) != queue_.end();
+}
+
+bool StreamKeySource::at_end() {
+    drain();
+    return queue_.empty() && input_ended_;
+}
+
 void StreamKeySource::wait_for_a_key() {
     while (queue_.empty() && !input_ended_) {
         wait_once(std::nullopt);
@@ -140,7 +151,7 @@ bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
         const Clock::duration left = last_byte_ + KeyDecoder::escape_wait - Clock::now();
         timeout = std::min(timeout.value_or(left), left);
     }
-    std::array<pollfd, 2> fds{};
+    std::array<pollfd, 3> fds{};
     nfds_t count = 0;
     const bool watching_input = !input_ended_;
     if (watching_input) {
@@ -150,7 +161,15 @@ bool StreamKeySource::wait_once(std::optional<Clock::duration> timeout) {
     if (wake) {
         *wake = {signals_->wake_fd(), POLLIN, 0};
     }
+    // Only a hang-up is asked of the terminal that shows the output.
+    pollfd* const output_terminal = hang_up_fd_ >= 0 ? &fds[count++] : nullptr;
+    if (output_terminal) {
+        *output_terminal = {hang_up_fd_, 0, 0};
+    }
     const int ready = ::poll(fds.data(), count, poll_milliseconds(timeout));
+    if (ready > 0 && output_terminal && (output_terminal->revents & (POLLHUP | POLLERR)) != 0) {
+        throw_hang_up();
+    }
     bool took = false;
     if (ready < 0 && errno == EINTR) {
         took = true; // nothing taken, but worth another look at once
@@ -201,8 +220,13 @@ void StreamKeySource::read_input() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         return;
     }
-    // The end of a pipe or file, or a terminal hung up (EIO): what still
-    // waits in the decoder is taken as it stands.
+    // A terminal the program has taken ends only by hanging up (EIO, or no
+    // byte where one was announced), with a SIGHUP or without one.
+    if (terminal_) {
+        throw_hang_up();
+    }
+    // The end of a pipe or file: what still waits in the decoder is taken
+    // as it stands.
     input_ended_ = true;
     if (decoder_) {
         queue(decoder_->elapse(KeyDecoder::escape_wait));
@@ -245,7 +269,7 @@ std::unique_ptr<KeySource> make_key_source(int fd, TerminalOwner& terminal, Sign
                                            const Environment& environment) {
     terminal.take();
     if (!terminal.modes().is_terminal() || isatty(fd) != 1) {
-        return std::make_unique<StreamKeySource>(fd, signals);
+        return std::make_unique<StreamKeySource>(fd, signals, terminal.hang_up_fd());
     }
     return std::make_unique<StreamKeySource>(
         fd, KeyDecoder(terminal_key_options(terminal.modes(), environment)), signals, &terminal);

@@ -47,6 +47,14 @@ class KeySource {
 
     // Empties the queue of everything typed so far.
     virtual void discard_type_ahead() = 0;
+
+    // Whether `key` waits anywhere in the queue, behind what was typed ahead
+    // of it, without taking anything or waiting.
+    virtual bool holds(Key key) { return peek_key() == key; }
+
+    // The input has ended and every key it gave is taken: read_key would
+    // return nullopt at once. Does not wait.
+    virtual bool at_end() { return false; }
 };
 
 // The type-ahead queue over an input file descriptor.
@@ -57,13 +65,16 @@ class StreamKeySource final : public KeySource {
     StreamKeySource(int fd, KeyDecoder decoder, SignalWatch* signals,
                     TerminalOwner* terminal = nullptr);
     // Every byte of `fd` a key by the byte rules of input that is not the
-    // keyboard.
-    StreamKeySource(int fd, SignalWatch* signals);
+    // keyboard. A hang-up of the terminal on `hang_up_fd` (-1: none), which
+    // shows the output, ends every wait as one (throw_hang_up).
+    StreamKeySource(int fd, SignalWatch* signals, int hang_up_fd = -1);
 
     std::optional<Key> read_key() override;
     std::optional<Key> peek_key() override;
     std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override;
     void discard_type_ahead() override;
+    bool holds(Key key) override;
+    bool at_end() override;
 
     // Takes the next key press with every key it gave, waiting as read_key
     // does: for decoded input the bytes that made it (none for the
@@ -91,6 +102,7 @@ class StreamKeySource final : public KeySource {
     Key take_front_key();
 
     int fd_;
+    int hang_up_fd_ = -1;
     std::optional<KeyPressSplitter> decoder_;
     SignalWatch* signals_;
     TerminalOwner* terminal_ = nullptr;

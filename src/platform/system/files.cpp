@@ -1,5 +1,7 @@
 #include "platform/system/files.hpp"
 
+#include "platform/system/signals.hpp"
+
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -88,10 +90,11 @@ int close_descriptor(int fd) {
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
-// Every byte of `bytes` into `fd`; 0, or the reason.
+// Every byte of `bytes` into `fd`; 0, or the reason. A FIFO that nobody
+// reads holds no termination back (write_once).
 int write_every_byte(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = write_once(fd, bytes);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;

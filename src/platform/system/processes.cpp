@@ -189,9 +189,10 @@ bool has_ended(pid_t child) {
 // Takes the child's output until the child has ended: what it wrote before
 // it ended is all taken, and a background process that it left holding the
 // pipe is not waited for. Signals are handled meanwhile; SIGCHLD wakes the
-// wait when the child ends. True once the child is reaped.
-bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& output,
-              SignalWatch& signals) {
+// wait when the child ends, and so does a hang-up of `terminal_fd` (-1:
+// none), which is thrown as one. True once the child is reaped.
+bool wait_for(pid_t child, int pipe_fd, int terminal_fd, bool newline_as_crlf,
+              const OutputSink& output, SignalWatch& signals) {
     bool pipe_open = true;
     for (;;) {
         if (has_ended(child)) {
@@ -200,15 +201,20 @@ bool wait_for(pid_t child, int pipe_fd, bool newline_as_crlf, const OutputSink& 
             }
             return true;
         }
-        std::array<pollfd, 2> fds{{{signals.wake_fd(), POLLIN, 0}, {pipe_fd, POLLIN, 0}}};
-        const nfds_t count = pipe_open ? 2 : 1;
-        if (::poll(fds.data(), count, -1) < 0 && errno != EINTR) {
+        // Only a hang-up is asked of the terminal: its keys are the child's.
+        std::array<pollfd, 3> fds{{{signals.wake_fd(), POLLIN, 0},
+                                   {terminal_fd, 0, 0},
+                                   {pipe_open ? pipe_fd : -1, POLLIN, 0}}};
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
             return false;
         }
         if (fds[0].revents != 0) {
             signals.handle_pending();
         }
-        if (pipe_open && fds[1].revents != 0) {
+        if ((fds[1].revents & (POLLHUP | POLLERR)) != 0) {
+            throw_hang_up();
+        }
+        if (pipe_open && fds[2].revents != 0) {
             pipe_open = take_output(pipe_fd, std::numeric_limits<std::size_t>::max(),
                                     newline_as_crlf, output)
                             .has_value();
@@ -296,7 +302,8 @@ class PosixProcessRunner : public ProcessRunner {
             return spawn_failure(error);
         }
         try {
-            if (wait_for(child, pipe_fds[0], newline_as_crlf_, output, signals_)) {
+            if (wait_for(child, pipe_fds[0], terminal_.hang_up_fd(), newline_as_crlf_, output,
+                         signals_)) {
                 reaper.let_go();
             }
         } catch (const TerminationSignal& termination) {

@@ -55,11 +55,14 @@ class ChildTerminal {
     // A child's newline shows as CR LF: the terminal's output processing in
     // the modes found at start makes it so, or there is no terminal.
     virtual bool shows_child_newline_as_crlf() const = 0;
+    // The terminal whose hang-up ends the wait for a child, -1 for none.
+    virtual int hang_up_fd() const { return -1; }
 };
 
 // The interpreter that `environment` names. Children are lent `terminal`
 // meanwhile. The wait for a child handles `signals` and ends when the child
-// ends; a termination that comes meanwhile is sent on to the child.
+// ends; a termination that comes meanwhile, or a hang-up of the terminal
+// without a SIGHUP, is sent on to the child.
 std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, SignalWatch& signals,
                                                    const Environment& environment);
 

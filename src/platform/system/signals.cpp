@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace mirl::platform {
@@ -22,11 +24,24 @@ std::atomic<bool> continue_pending{false};
 std::atomic<int> pending_termination{0};
 std::atomic<int> wake_write{-1};
 std::atomic<bool> watch_exists{false};
+// The descriptor a write is under way on (-1: none), and whether a handler
+// made it non-blocking to cut that write short.
+std::atomic<int> writing_fd{-1};
+std::atomic<bool> write_cut_short{false};
 int wake_read = -1;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
+
+// Makes the wake pipe readable.
+void wake_waiter() {
+    const int fd = wake_write.load();
+    if (fd >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+}
 
 constexpr std::array caught_signals{SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::array termination_signals{SIGTERM, SIGHUP};
@@ -37,6 +52,19 @@ constexpr std::array other_ending_signals{SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
 constexpr std::array ignored_signals{SIGPIPE, SIGXFSZ};
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
                                    SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP};
+
+// A write that blocks, or is about to, returns at once: its descriptor is
+// made non-blocking until write_once puts the flags back.
+void cut_write_short() {
+    const int fd = writing_fd.load();
+    if (fd < 0) {
+        return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+        write_cut_short = true;
+    }
+}
 
 void on_signal(int signal) {
     const int saved_errno = errno;
@@ -49,6 +77,7 @@ void on_signal(int signal) {
         break;
     case SIGTSTP:
         stop_pending = true;
+        cut_write_short();
         break;
     case SIGCONT:
         continue_pending = true;
@@ -57,12 +86,9 @@ void on_signal(int signal) {
         break;
     default:
         pending_termination = signal;
+        cut_write_short();
     }
-    const int fd = wake_write.load();
-    if (fd >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-    }
+    wake_waiter();
     errno = saved_errno;
 }
 
@@ -114,9 +140,44 @@ void call(const std::function<void()>& hook) {
 std::array<int, 2> wake_pipe() {
     std::array<int, 2> fds{-1, -1};
     if (::pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
-        throw std::runtime_error("no pipe for the signal watch");
+        throw std::system_error(errno, std::generic_category(), "no pipe for the signal watch");
     }
     return fds;
+}
+
+// A stop that cannot wait for the display (a write to it blocks): the
+// terminals' modes as found, the stop, and after the continue the modes and
+// the picture taken again at the next wait (the continued hook).
+void stop_at_once() {
+    for (const FoundModes& terminal : crash_restore.terminals) {
+        if (terminal.fd >= 0) {
+            tcsetattr(terminal.fd, TCSANOW, &terminal.modes);
+        }
+    }
+    stop_now();
+    continue_pending = true;
+    wake_waiter();
+}
+
+// A termination is thrown and a stop made, now.
+void act_on_urgent_signals() {
+    throw_pending_termination();
+    if (stop_pending.exchange(false)) {
+        stop_at_once();
+    }
+}
+
+// The write on `fd` is over: its flags as before. True when a handler had
+// cut it short.
+bool end_write(int fd) {
+    writing_fd = -1;
+    if (!write_cut_short.exchange(false)) {
+        return false;
+    }
+    const int saved_errno = errno;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    errno = saved_errno;
+    return true;
 }
 
 } // namespace
@@ -125,6 +186,74 @@ void throw_pending_termination() {
     if (const int signal = pending_termination.exchange(0); signal != 0) {
         throw TerminationSignal{signal};
     }
+}
+
+void throw_hang_up() {
+    pending_termination = 0;
+    throw TerminationSignal{SIGHUP};
+}
+
+ssize_t write_once(int fd, std::string_view bytes) {
+    for (;;) {
+        throw_pending_termination();
+        // Marked before the last look: a signal from here on cuts the write
+        // short, one before it is seen.
+        writing_fd = fd;
+        if (pending_termination.load() != 0) {
+            end_write(fd);
+            continue;
+        }
+        // A stop waits for the next wait, but never for an output that
+        // takes nothing.
+        if (stop_pending.load()) {
+            cut_write_short();
+        }
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const int error = errno;
+        if (end_write(fd)) {
+            throw_pending_termination();
+            const bool blocked = written < 0 && (error == EAGAIN || error == EWOULDBLOCK);
+            if (blocked && stop_pending.exchange(false)) {
+                stop_at_once();
+            }
+            if (written < 0 && (blocked || error == EINTR)) {
+                continue;
+            }
+        }
+        errno = error;
+        return written;
+    }
+}
+
+bool wait_until_writable(int fd) {
+    // A wake for something else (a resize, a child's end) is left for the
+    // next wait that handles it.
+    bool woken = false;
+    bool ready = false;
+    for (;;) {
+        act_on_urgent_signals();
+        std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {wake_read, POLLIN, 0}}};
+        if (::poll(fds.data(), wake_read >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (fds[1].revents != 0) {
+            std::array<char, 64> drained{};
+            while (::read(wake_read, drained.data(), drained.size()) > 0) {
+                woken = true;
+            }
+        }
+        if (fds[0].revents != 0) {
+            ready = true;
+            break;
+        }
+    }
+    if (woken) {
+        wake_waiter();
+    }
+    return ready;
 }
 
 void hold_keyboard_signals() {
@@ -165,6 +294,8 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     continue_pending = false;
     pending_termination = 0;
     crash_restore = crash;
+    writing_fd = -1;
+    write_cut_short = false;
 
     for (const int signal : caught_signals) {
         install(signal, on_signal, SA_RESTART);
@@ -244,6 +375,10 @@ void PosixSignalWatch::handle_pending() {
 
 int PosixSignalWatch::take_interrupts() {
     return interrupts.exchange(0);
+}
+
+void PosixSignalWatch::set_crash_restore(const CrashRestore& crash) {
+    crash_restore = crash;
 }
 
 } // namespace mirl::platform

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <string_view>
+#include <sys/types.h>
 #include <termios.h>
 #include <utility>
 #include <vector>
@@ -31,6 +32,22 @@ struct TerminationSignal {
 // Throws TerminationSignal when a termination signal has come and has not
 // been thrown yet.
 void throw_pending_termination();
+
+// The terminal is gone (a read or write of it fails with EIO, it reports a
+// hang-up, its size cannot be read): the program ends as on SIGHUP.
+[[noreturn]] void throw_hang_up();
+
+// One write(2) of `bytes` to `fd`, with its result and errno. A termination
+// that comes before it, or while it blocks, is thrown; a stop (SIGTSTP)
+// stops the program there, with the terminals' modes as found meanwhile,
+// and the write is made after the continue. The descriptor's flags are as
+// they were when it returns.
+ssize_t write_once(int fd, std::string_view bytes);
+
+// Waits until `fd`, non-blocking, takes bytes again, acting meanwhile on a
+// termination and a stop as write_once does. False when it cannot be
+// waited for.
+bool wait_until_writable(int fd);
 
 // Signals as the waiting parts of the program see them.
 class SignalWatch {
@@ -81,7 +98,10 @@ struct CrashRestore {
 // back as it found it.
 class PosixSignalWatch : public SignalWatch {
   public:
-    // std::runtime_error when the wake pipe cannot be made.
+    // std::system_error when the wake pipe cannot be made. Made before
+    // anything slow of the start, so that a Ctrl-C pressed at once is a
+    // Ctrl-Break; the terminal's owner may tell what a crash gives back
+    // later, once it has saved the modes (set_crash_restore).
     PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks);
     ~PosixSignalWatch() override;
     PosixSignalWatch(const PosixSignalWatch&) = delete;
@@ -90,6 +110,10 @@ class PosixSignalWatch : public SignalWatch {
     int wake_fd() const override;
     void handle_pending() override;
     int take_interrupts() override;
+
+    // What a crash sends and sets from now on; also the modes a stop during
+    // a write that blocks gives back.
+    void set_crash_restore(const CrashRestore& crash);
 
   private:
     void install(int signal, void (*handler)(int), int flags);

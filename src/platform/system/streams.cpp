@@ -1,10 +1,14 @@
 #include "platform/system/streams.hpp"
 
+#include "platform/system/files.hpp"
+#include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +44,7 @@ bool open_missing_standard_streams() {
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        throw_pending_termination();
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = write_once(fd, bytes);
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
@@ -49,16 +52,36 @@ bool write_all(int fd, std::string_view bytes) {
         if (written < 0 && errno == EINTR) {
             continue;
         }
+        // Non-blocking by the caller's choice: room comes when the reader
+        // takes bytes, and until then a signal can still end the program.
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{fd, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+            if (!wait_until_writable(fd)) {
                 return false;
             }
             continue;
         }
+        if (written == 0) {
+            errno = ENOSPC; // an output that takes no byte has no room for them
+        }
         return false;
     }
     return true;
+}
+
+ScreenOutput::ScreenOutput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}
+
+[[gnu::noinline]] void ScreenOutput::write(std::string_view bytes) {
+    if (failed_ || write_all(fd_, bytes)) {
+        return;
+    }
+    const int error = errno;
+    failed_ = true;
+    if (terminal_ && error == EIO) {
+        throw_hang_up();
+    }
+    raise_run_time_error(write_error_number(error), call_site(__builtin_return_address(0)),
+                         std::string("standard output could not be written: ") +
+                             std::strerror(error));
 }
 
 bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {

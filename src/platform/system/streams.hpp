@@ -28,11 +28,29 @@ bool same_terminal(int a, int b);
 bool open_missing_standard_streams();
 
 // Writes every byte of `bytes`, through partial writes, interrupted calls and
-// a full non-blocking descriptor. False when the output is gone. A write that
-// blocks does not hold a termination signal back: before each write it
-// throws the termination that has come (throw_pending_termination,
-// signals.hpp).
+// a full non-blocking descriptor. False when the output is gone, errno
+// saying why (a write of 0 bytes: ENOSPC). A write that blocks holds no
+// termination signal and no stop back (write_once, signals.hpp).
 bool write_all(int fd, std::string_view bytes);
+
+// The output the screen is shown on, written whole (write_all). The first
+// failure ends the program: a terminal that is gone (EIO) as a hang-up
+// (throw_hang_up), anything else as the run-time error of a failed write
+// (61 "Disk full" for a medium without room), its cause on standard error.
+// After it nothing more is written, so that the ending it leads to cannot
+// fail on the same output again.
+class ScreenOutput {
+  public:
+    explicit ScreenOutput(int fd);
+
+    int fd() const { return fd_; }
+    void write(std::string_view bytes);
+
+  private:
+    int fd_;
+    bool terminal_;
+    bool failed_ = false;
+};
 
 // Writes what `fd` takes within `limit` and gives up the rest: the last
 // output of a program that is ending, which a stalled reader must not hold

@@ -1,11 +1,13 @@
 #include "platform/terminal/terminal_display.hpp"
 
+#include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -19,9 +21,13 @@ namespace {
 constexpr int window_bottom = frame_lines - 1;
 
 // 0x0 when the terminal does not say (some pseudo-terminals never get a size).
+// One that cannot say any more (EIO) has hung up.
 TerminalSize terminal_size(int fd) {
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0) {
+        if (errno == EIO) {
+            throw_hang_up();
+        }
         return {};
     }
     return {size.ws_col, size.ws_row};
@@ -145,7 +151,7 @@ VideoFrame visible_frame(const VideoFrame& frame, int first_line, int previous_f
 }
 
 TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
-    : fd_(fd), profile_(profile), fallback_(fallback) {}
+    : output_(fd), profile_(profile), fallback_(fallback) {}
 
 bool TerminalDisplay::reset() {
     update_size();
@@ -178,11 +184,11 @@ void TerminalDisplay::present(const VideoFrame& frame) {
 }
 
 void TerminalDisplay::beep() {
-    write_all(fd_, sequence::bell);
+    output_.write(sequence::bell);
 }
 
 void TerminalDisplay::write_plain(std::string_view text) {
-    write_all(fd_, printable(text, "\r\n"));
+    output_.write(printable(text, "\r\n"));
 }
 
 void TerminalDisplay::repaint() {
@@ -231,7 +237,7 @@ bool TerminalDisplay::fits() {
 }
 
 bool TerminalDisplay::update_size() {
-    TerminalSize size = terminal_size(fd_);
+    TerminalSize size = terminal_size(output_.fd());
     if (size.columns <= 0 || size.lines <= 0) {
         size = fallback_;
     }
@@ -264,7 +270,7 @@ void TerminalDisplay::show_size_message() {
 }
 
 void TerminalDisplay::flush() {
-    write_all(fd_, buffer_);
+    output_.write(buffer_);
     buffer_.clear();
 }
 

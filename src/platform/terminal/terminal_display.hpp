@@ -10,6 +10,7 @@
 // full.
 #pragma once
 
+#include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_state.hpp"
@@ -78,7 +79,7 @@ class TerminalDisplay : public Display {
     void show_size_message();
     void flush();
 
-    int fd_;
+    ScreenOutput output_;
     TerminalProfile profile_;
     TerminalSize fallback_;
     TerminalSize size_;

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_session.hpp"
 
+#include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
 
@@ -127,6 +128,13 @@ bool TerminalOwner::shows_child_newline_as_crlf() const {
     return !modes_.is_terminal() || ((output_modes & OPOST) != 0 && (output_modes & ONLCR) != 0);
 }
 
+int TerminalOwner::hang_up_fd() const {
+    if (modes_.is_terminal()) {
+        return modes_.fd();
+    }
+    return output_modes_.is_terminal() ? output_modes_.fd() : -1;
+}
+
 void TerminalOwner::give_back_for_stop() {
     if (hold_ == Hold::taken) {
         release_display();
@@ -217,6 +225,8 @@ void TerminalOwner::release_display() {
         display_->release();
     } catch (const std::bad_alloc&) {
         // Out of memory for the last bytes: the modes are still given back.
+    } catch (const RunTimeError&) {
+        // An output that fails: nothing more is written to it.
     }
 }
 

@@ -99,6 +99,8 @@ class TerminalOwner : public ChildTerminal {
     void lend_to_child() override;
     void take_back_from_child() override;
     bool shows_child_newline_as_crlf() const override;
+    // The keys' terminal, else the output's.
+    int hang_up_fd() const override;
     // Before the program stops: the display released, the modes as found.
     // A termination that comes meanwhile is thrown.
     void give_back_for_stop();

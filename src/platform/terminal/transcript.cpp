@@ -135,7 +135,7 @@ void TextTranscript::show_open_line(const Glyphs& glyphs, std::string& out) {
 }
 
 TranscriptDisplay::TranscriptDisplay(int fd, bool live)
-    : fd_(fd), transcript_(line_end(fd), live) {}
+    : output_(fd), transcript_(line_end(fd), live) {}
 
 void TranscriptDisplay::note_scroll_off(const FrameLine& line) {
     transcript_.scroll_off(line, buffer_);
@@ -161,7 +161,7 @@ void TranscriptDisplay::beep() {}
 void TranscriptDisplay::repaint() {}
 
 void TranscriptDisplay::write_plain(std::string_view text) {
-    write_all(fd_, printable(text, line_end(fd_)));
+    output_.write(printable(text, line_end(output_.fd())));
 }
 
 void TranscriptDisplay::release() {
@@ -171,7 +171,7 @@ void TranscriptDisplay::release() {
 
 void TranscriptDisplay::flush() {
     if (!buffer_.empty()) {
-        write_all(fd_, buffer_);
+        output_.write(buffer_);
         buffer_.clear();
     }
 }

@@ -15,6 +15,7 @@
 // TranscriptDisplay is the display that writes this record to its output.
 #pragma once
 
+#include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/video_frame.hpp"
 
@@ -93,7 +94,7 @@ class TranscriptDisplay : public Display {
   private:
     void flush();
 
-    int fd_;
+    ScreenOutput output_;
     TextTranscript transcript_;
     std::string buffer_;
 };

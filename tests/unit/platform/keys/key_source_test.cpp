@@ -2,6 +2,7 @@
 #include "platform/keys/key_source.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -378,11 +379,32 @@ TEST_F(TerminalKeySource, KeysTypedWhileAChildHasTheTerminalKeepTheirMeaning) {
     EXPECT_EQ(read_keys(5), (Keys{typed('y'), typed(13), typed('x'), typed(13), typed(10)}));
 }
 
-TEST_F(TerminalKeySource, HangupEndsTheInput) {
-    close_master();
-    EXPECT_EQ(keys_->read_key(), std::nullopt);
-    keys_->wait_for_new_key(20ms);
-    EXPECT_EQ(keys_->read_key(), std::nullopt);
+// A terminal that hangs up ends the program as SIGHUP does, also where no
+// SIGHUP comes (a session leader that ignores it): whichever call meets the
+// hang-up throws it, and none takes it for the end of the keys.
+TEST_F(TerminalKeySource, AHangUpIsThrownAsSighupByEveryWait) {
+    const std::pair<const char*, void (*)(KeySource&)> calls[] = {
+        {"read_key", [](KeySource& keys) { keys.read_key(); }},
+        {"peek_key", [](KeySource& keys) { keys.peek_key(); }},
+        {"wait_for_new_key", [](KeySource& keys) { keys.wait_for_new_key(5s); }},
+        {"discard_type_ahead", [](KeySource& keys) { keys.discard_type_ahead(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        TerminalOwner terminal(slave, slave, nullptr);
+        const auto keys = make_key_source(slave, terminal, nullptr, {});
+        ::close(master);
+        try {
+            call(*keys);
+            ADD_FAILURE() << "the hang-up was not thrown";
+        } catch (const TerminationSignal& termination) {
+            EXPECT_EQ(termination.signal, SIGHUP);
+        }
+        ::close(slave);
+    }
 }
 
 } // namespace
