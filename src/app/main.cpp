@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,13 +92,22 @@ class Program {
   private:
     // The display's last bytes (the transcript's last screen among them): an
     // output that fails only now still makes the ending fail, its cause said.
+    // Without memory for them, the reserve for the ending gives it for a
+    // second try.
     int release_display(int status) {
-        try {
-            terminal_.display().release();
-        } catch (const platform::RunTimeError& error) {
-            return output_failed(status, error);
+        for (bool retried = false;; retried = true) {
+            try {
+                terminal_.display().release();
+                return status;
+            } catch (const platform::RunTimeError& error) {
+                return output_failed(status, error);
+            } catch (const std::bad_alloc&) {
+                if (retried) {
+                    return status != 0 ? status : out_of_memory;
+                }
+                reserve_.release();
+            }
         }
-        return status;
     }
 
     // The output failed while the program ended: the cause on standard error,
@@ -158,6 +168,7 @@ class Program {
     // How long the terminal's last bytes may wait for an output that has
     // stopped taking them, when a signal ends the program.
     static constexpr std::chrono::milliseconds last_output_limit{200};
+    static constexpr int out_of_memory = 7;
 
     platform::PosixSignalWatch watch_;
     platform::MemoryReserve& reserve_;

@@ -1,8 +1,13 @@
 #include "app_session.hpp"
+#include "worked_example.hpp"
 
+#include <array>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace mirl::e2e {
 namespace {
@@ -73,6 +78,50 @@ TEST(Transcript, KeysFromAPipeGetEveryLineAsItStood) {
         EXPECT_NE(app.captured_stdout().find(c.excerpt), std::string::npos)
             << app.captured_stdout();
     }
+}
+
+// Standard output set non-blocking by the caller, a pipe of one page that
+// its reader empties only slowly: every "try again" of the output is waited
+// out, and the record is the same as through an output that blocks.
+TEST(Transcript, ANonBlockingOutputWithASlowReaderLosesNothing) {
+    const std::string keys = test::worked_example_answers + "y\r";
+    TempDir fast_dir;
+    auto fast = PtySession::start({.binary = MIRLAPP_BINARY,
+                                   .cwd = fast_dir.str(),
+                                   .input_from = Input::file,
+                                   .input = keys,
+                                   .capture_stdout = true});
+    ASSERT_EQ(fast.wait_exit(), (ExitStatus{0, 0}));
+    const std::string& whole = fast.captured_stdout();
+    ASSERT_GT(whole.size(), 4096u);
+
+    TempDir dir;
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_GT(::fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                  .cwd = dir.str(),
+                                  .input_from = Input::file,
+                                  .input = keys,
+                                  .stdout_fd = ends[1]});
+    ::close(ends[1]);
+    std::string record;
+    std::array<char, 512> piece{};
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+        const ssize_t n = ::read(ends[0], piece.data(), piece.size());
+        if (n == 0 || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        if (n > 0) {
+            record.append(piece.data(), static_cast<std::size_t>(n));
+        }
+        ::usleep(2000);
+    }
+    ::close(ends[0]);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+    EXPECT_EQ(record, whole);
+    EXPECT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
 }
 
 // Waits until the record, read as it comes, ends with `prompt`.

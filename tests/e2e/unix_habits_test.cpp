@@ -5,7 +5,9 @@
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
 
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
@@ -84,6 +86,25 @@ TEST(UnixHabits, ClosedStandardInputIsAnEmptyInput) {
     EXPECT_TRUE(std::regex_search(app.screen_text(), report_line("Input past end of file")))
         << app.screen_text();
     EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
+}
+
+// Standard output or error closed at the start is opened on /dev/null, so
+// that nothing the program opens itself (its signal pipe, the application
+// file) takes that number and gets the lines meant for it.
+TEST(UnixHabits, AClosedStandardOutputOrErrorIsOpenedOnDevNull) {
+    for (const int fd : {1, 2}) {
+        SCOPED_TRACE("descriptor " + std::to_string(fd));
+        TempDir dir;
+        const std::string command = "exec \"$0\" " + std::to_string(fd) + ">&-";
+        auto app = PtySession::start(
+            {.binary = "/bin/sh", .arguments = {"-c", command, MIRLAPP_BINARY}, .cwd = dir.str()});
+        app.wait_for_raw_mode();
+        const std::string link = "/proc/" + std::to_string(app.pid()) + "/fd/" + std::to_string(fd);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << error.message();
+        ::kill(app.pid(), SIGTERM);
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{-1, SIGTERM}));
+    }
 }
 
 // A standard output that takes nothing more loses the record of the screens:

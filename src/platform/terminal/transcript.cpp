@@ -5,6 +5,7 @@
 #include "platform/terminal/terminal_profile.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace mirl::platform {
 
@@ -165,8 +166,14 @@ void TranscriptDisplay::write_plain(std::string_view text) {
 }
 
 void TranscriptDisplay::release() {
-    transcript_.finish(buffer_);
-    flush();
+    // Made on a copy: without memory for the last screen nothing of it counts
+    // as written, and the release can be tried again.
+    TextTranscript finished = transcript_;
+    std::string out = buffer_;
+    finished.finish(out);
+    output_.write(out);
+    transcript_ = std::move(finished);
+    buffer_.clear();
 }
 
 void TranscriptDisplay::flush() {

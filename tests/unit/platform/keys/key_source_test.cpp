@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -222,6 +223,53 @@ TEST(PipeKeySource, NewByteEndsTheWait) {
     writer.join();
     EXPECT_EQ(keys.peek_key(), typed('k'));
     EXPECT_LT(waited, 5s) << "the wait says it ended early";
+}
+
+// Input that never runs dry (`yes | mirlapp`; here a file far longer than
+// any look ahead): every call that looks at what is waiting takes a bounded
+// part of it, however often it is made, so that memory stays flat.
+TEST(PipeKeySource, LookingAheadAtEndlessInputTakesABoundedPart) {
+    char name[] = "/tmp/mirl-endless-input-XXXXXX";
+    const int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    constexpr off_t endless = 16 * 1024 * 1024;
+    ASSERT_EQ(::ftruncate(file, endless), 0);
+    constexpr off_t bound = 1024 * 1024;
+    const std::pair<const char*, void (*)(KeySource&)> calls[] = {
+        {"peek_key", [](KeySource& keys) { keys.peek_key(); }},
+        {"holds", [](KeySource& keys) { keys.holds(named(KeyName::ctrl_break)); }},
+        {"at_end", [](KeySource& keys) { keys.at_end(); }},
+        {"wait_for_new_key", [](KeySource& keys) { keys.wait_for_new_key(0ms); }},
+    };
+    for (const auto& [call_name, call] : calls) {
+        SCOPED_TRACE(call_name);
+        ASSERT_EQ(::lseek(file, 0, SEEK_SET), 0);
+        StreamKeySource keys(file, nullptr);
+        for (int look = 0; look < 100; ++look) {
+            call(keys);
+        }
+        EXPECT_LE(::lseek(file, 0, SEEK_CUR), bound);
+        EXPECT_EQ(keys.read_key(), typed(254)) << "the bytes taken are still the keys";
+    }
+    ::close(file);
+}
+
+// A Ctrl-Break behind keys typed ahead is seen without taking them, and the
+// end of the input only once no key is left.
+TEST(PipeKeySource, HoldsLooksBehindTheKeysAheadAndAtEndWaitsForTheLastKey) {
+    Pipe pipe;
+    FakeSignals signals;
+    StreamKeySource keys(pipe.read_end, &signals);
+    write_all(pipe.write_end, "ab");
+    EXPECT_FALSE(keys.holds(named(KeyName::ctrl_break)));
+    signals.interrupt();
+    EXPECT_TRUE(keys.holds(named(KeyName::ctrl_break)));
+    EXPECT_TRUE(keys.holds(typed('b')));
+    pipe.close_write();
+    EXPECT_FALSE(keys.at_end());
+    EXPECT_EQ(read_to_end(keys), (Keys{typed('a'), typed('b'), named(KeyName::ctrl_break)}));
+    EXPECT_TRUE(keys.at_end());
 }
 
 TEST(PipeKeySource, SigintIsQueuedAsCtrlBreak) {
