@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +178,88 @@ TEST(SignalWatch, TerminationIsThrownOnceThenTheProgramDiesOfIt) {
         EXPECT_EQ(read_all(child.report), "tx");
     }
 }
+
+#if defined(__x86_64__)
+// A termination that lands after the last look at the signals and before a
+// write that then blocks (a full pipe nobody reads): the write must return,
+// and the termination be thrown. The child is traced, and stopped at its
+// write's entry into the system; the write is turned back to the instruction
+// that makes it and the signal sent, so that the handler runs just before
+// the write does, as it would by chance at that moment.
+TEST(SignalWatch, ATerminationJustBeforeAWriteThatBlocksIsThrown) {
+    std::array<int, 2> full{};
+    ASSERT_EQ(::pipe(full.data()), 0);
+    ::fcntl(full[1], F_SETFL, O_NONBLOCK);
+    const std::string page(4096, '-');
+    while (::write(full[1], page.data(), page.size()) > 0) {
+    }
+    ::fcntl(full[1], F_SETFL, 0);
+    const Child child = fork_child([&full](int report) {
+        PosixSignalWatch watch(CrashRestore{}, {});
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            say(report, 'n');
+            return;
+        }
+        ::raise(SIGSTOP);
+        try {
+            write_once(full[1], "x");
+            say(report, 'w');
+        } catch (const TerminationSignal& termination) {
+            say(report, termination.signal == SIGTERM ? 't' : '?');
+        }
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    if (WIFEXITED(status) && read_all(child.report) == "n") {
+        GTEST_SKIP() << "no tracing here";
+    }
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ::ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, PTRACE_O_TRACESYSGOOD);
+    bool turned_back = false;
+    while (!turned_back) {
+        ASSERT_EQ(::ptrace(PTRACE_SYSCALL, child.pid, nullptr, nullptr), 0);
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the child ended before its write";
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            continue;
+        }
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, child.pid, nullptr, &regs);
+        const bool entry = static_cast<long>(regs.rax) == -ENOSYS;
+        if (!entry || regs.orig_rax != SYS_write || static_cast<int>(regs.rdi) != full[1]) {
+            continue;
+        }
+        // The write skipped, then made again from its instruction on.
+        const user_regs_struct write = regs;
+        regs.orig_rax = static_cast<unsigned long long>(-1);
+        ::ptrace(PTRACE_SETREGS, child.pid, nullptr, &regs);
+        ASSERT_EQ(::ptrace(PTRACE_SYSCALL, child.pid, nullptr, nullptr), 0);
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        ::ptrace(PTRACE_GETREGS, child.pid, nullptr, &regs);
+        regs.rax = SYS_write;
+        regs.rdi = write.rdi;
+        regs.rsi = write.rsi;
+        regs.rdx = write.rdx;
+        regs.rip -= 2;
+        ::ptrace(PTRACE_SETREGS, child.pid, nullptr, &regs);
+        turned_back = true;
+    }
+    ASSERT_EQ(::ptrace(PTRACE_DETACH, child.pid, nullptr, SIGTERM), 0);
+    bool ended = false;
+    for (int look = 0; look < 500 && !ended; ++look) {
+        ended = ::waitpid(child.pid, &status, WNOHANG) == child.pid;
+        ::usleep(10000);
+    }
+    if (!ended) {
+        ::kill(child.pid, SIGKILL);
+        ::waitpid(child.pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the write still blocks";
+    EXPECT_EQ(read_all(child.report), "t");
+    ::close(full[0]);
+    ::close(full[1]);
+}
+#endif
 
 TEST(SignalWatch, HeldKeyboardSignalsDoNotEndTheProcess) {
     const Child child = fork_child([](int report) {
