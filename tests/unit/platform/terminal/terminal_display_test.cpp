@@ -1,11 +1,15 @@
+#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace mirl::platform {
@@ -227,6 +231,33 @@ TEST(TerminalDisplay, SizeMessageStandsInPlaceOfThePicture) {
     piped.display->present(frame);
     piped.display->repaint();
     EXPECT_EQ(piped.sent().find('Q'), std::string::npos);
+}
+
+// A terminal that has hung up tells no size and takes no byte: the look at
+// its size throws the hang-up, SIGHUP, instead of taking the fallback and
+// going on as though the window had grown, and so does a write to it.
+TEST(TerminalDisplay, ATerminalThatHasHungUpIsAHangUp) {
+    const std::pair<const char*, void (*)(TerminalDisplay&)> calls[] = {
+        {"fits", [](TerminalDisplay& display) { display.fits(); }},
+        {"present", [](TerminalDisplay& display) { display.present(VideoFrame{}); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        const TerminalProfile profile{ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr,
+                                      true};
+        TerminalDisplay display(slave, profile, {80, 24});
+        ::close(master);
+        try {
+            call(display);
+            ADD_FAILURE() << "the hang-up was not thrown";
+        } catch (const TerminationSignal& termination) {
+            EXPECT_EQ(termination.signal, SIGHUP);
+        }
+        ::close(slave);
+    }
 }
 
 } // namespace
