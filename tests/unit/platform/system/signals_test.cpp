@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
@@ -179,6 +181,26 @@ TEST(SignalWatch, TerminationIsThrownOnceThenTheProgramDiesOfIt) {
     }
 }
 
+// A pipe that is full, its reading end left open: a write to it blocks
+// before it has written anything.
+struct FullPipe {
+    std::array<int, 2> ends{};
+    FullPipe() {
+        EXPECT_EQ(::pipe(ends.data()), 0);
+        ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        const std::string page(4096, '-');
+        while (::write(ends[1], page.data(), page.size()) > 0) {
+        }
+        ::fcntl(ends[1], F_SETFL, 0);
+    }
+    ~FullPipe() {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+};
+
 #if defined(__x86_64__)
 // A termination that lands after the last look at the signals and before a
 // write that then blocks (a full pipe nobody reads): the write must return,
@@ -187,13 +209,8 @@ TEST(SignalWatch, TerminationIsThrownOnceThenTheProgramDiesOfIt) {
 // that makes it and the signal sent, so that the handler runs just before
 // the write does, as it would by chance at that moment.
 TEST(SignalWatch, ATerminationJustBeforeAWriteThatBlocksIsThrown) {
-    std::array<int, 2> full{};
-    ASSERT_EQ(::pipe(full.data()), 0);
-    ::fcntl(full[1], F_SETFL, O_NONBLOCK);
-    const std::string page(4096, '-');
-    while (::write(full[1], page.data(), page.size()) > 0) {
-    }
-    ::fcntl(full[1], F_SETFL, 0);
+    const FullPipe pipe;
+    const std::array<int, 2>& full = pipe.ends;
     const Child child = fork_child([&full](int report) {
         PosixSignalWatch watch(CrashRestore{}, {});
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
@@ -256,8 +273,6 @@ TEST(SignalWatch, ATerminationJustBeforeAWriteThatBlocksIsThrown) {
     }
     EXPECT_TRUE(ended) << "the write still blocks";
     EXPECT_EQ(read_all(child.report), "t");
-    ::close(full[0]);
-    ::close(full[1]);
 }
 #endif
 
@@ -291,6 +306,44 @@ TEST(SignalWatch, StopGivesBackFirstAndTakesOverAfterContinuing) {
     ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(read_all(child.report), "sc");
+}
+
+// Whether `pid` sleeps in a write.
+bool in_write(pid_t pid) {
+    std::string call;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+    return call.starts_with(std::to_string(SYS_write) + " ");
+}
+
+// A stop while a write blocks on an output that takes nothing stops the
+// process at once, without waiting for the write; after the continue the
+// write goes on, and is whole once the reader takes bytes.
+TEST(SignalWatch, AStopWhileAWriteBlocksStopsAtOnce) {
+    FullPipe full;
+    const Child child = fork_child([&full](int report) {
+        PosixSignalWatch watch(CrashRestore{}, {});
+        say(report, write_once(full.ends[1], "x") == 1 ? 'w' : '?');
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    while (!in_write(child.pid) && std::chrono::steady_clock::now() < deadline) {
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(in_write(child.pid));
+    ::kill(child.pid, SIGTSTP);
+    int status = 0;
+    pid_t seen = 0;
+    for (int look = 0; look < 500 && seen == 0; ++look) {
+        seen = ::waitpid(child.pid, &status, WUNTRACED | WNOHANG);
+        ::usleep(10000);
+    }
+    EXPECT_EQ(seen, child.pid) << "no stop within 5 s";
+    EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
+    ::kill(child.pid, SIGCONT);
+    std::array<char, 4096> room{};
+    EXPECT_GT(::read(full.ends[0], room.data(), room.size()), 0);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_all(child.report), "w");
 }
 
 // A crash on a terminal: the cursor and the drawing state are reset and the
