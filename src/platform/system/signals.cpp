@@ -189,7 +189,8 @@ void throw_pending_termination() {
 }
 
 void throw_hang_up() {
-    pending_termination = 0;
+    // A signal that came first ends the program as itself.
+    throw_pending_termination();
     throw TerminationSignal{SIGHUP};
 }
 

@@ -38,10 +38,11 @@ void throw_pending_termination();
 [[noreturn]] void throw_hang_up();
 
 // One write(2) of `bytes` to `fd`, with its result and errno. A termination
-// that comes before it, or while it blocks, is thrown; a stop (SIGTSTP)
-// stops the program there, with the terminals' modes as found meanwhile,
-// and the write is made after the continue. The descriptor's flags are as
-// they were when it returns.
+// that comes before it, or while it blocks, is thrown. A stop (SIGTSTP) is
+// left to the next wait unless the output takes nothing: then it stops the
+// program there, with the terminals' modes as found meanwhile, and the write
+// is made after the continue. The descriptor's flags are as they were when
+// it returns.
 ssize_t write_once(int fd, std::string_view bytes);
 
 // Waits until `fd`, non-blocking, takes bytes again, acting meanwhile on a
