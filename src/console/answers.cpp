@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#if MIRL_HAVE_FLOAT_FROM_CHARS
+#include <charconv>
+#else
+#include <cstdlib>
+#endif
 #include <limits>
 #include <optional>
 #include <string>
@@ -307,6 +311,20 @@ DecimalNumber scan_decimal(Scanner& scanner) {
     return number;
 }
 
+// The nearest double to digits with an exponent ("15e-1").
+double nearest_double(const std::string& text) {
+#if MIRL_HAVE_FLOAT_FROM_CHARS
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+#else
+    // A standard library without the floating-point from_chars: strtod
+    // rounds as correctly, and the locale has nothing to change in a text
+    // that holds neither a decimal point nor a group separator.
+    return std::strtod(text.c_str(), nullptr);
+#endif
+}
+
 // The nearest double: the significant digits go to the conversion as written,
 // so the result is correctly rounded, not built up with rounding at each step.
 double decimal_value(const DecimalNumber& number) {
@@ -318,9 +336,8 @@ double decimal_value(const DecimalNumber& number) {
     if (order > order_ceiling) {
         magnitude = std::numeric_limits<double>::infinity();
     } else if (order >= -order_ceiling) {
-        const std::string text = number.significant + 'e' + std::to_string(number.scale);
         // Cannot fail: at most 18 digits and a magnitude within ten to the +-40.
-        std::from_chars(text.data(), text.data() + text.size(), magnitude);
+        magnitude = nearest_double(number.significant + 'e' + std::to_string(number.scale));
     }
     return number.negative ? -magnitude : magnitude;
 }

@@ -413,7 +413,7 @@ void ask_system(Console& console, ApplicationAnswers& answers) {
 void ask_hours(Console& console, ApplicationAnswers& answers) {
     answers.all_day_answer = ask_yes_or_no(console, all_day_question);
     if (answers.all_day_answer == "Y") {
-        answers.hours_code = "*";
+        answers.hours_code = '*';
     } else if (answers.all_day_answer == "N") {
         draw_header(console);
         print_coloured(console, hours_texts);
@@ -422,7 +422,7 @@ void ask_hours(Console& console, ApplicationAnswers& answers) {
     }
     if (answers.hours_code == other_times) {
         ask_description(console, answers, hours_description);
-        answers.hours_code = "?";
+        answers.hours_code = '?';
     }
 }
 

@@ -1,11 +1,11 @@
 // Failures of MIRL_APP.TXT through the real binary: each ends with its report
 // and the status of its number, and leaves on disk what it should.
 #include "app_session.hpp"
+#include "file_permissions.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace mirl::e2e {
 namespace {
@@ -64,7 +64,10 @@ TEST(AppFileFaults, AReadOnlyFileEndsAtStartUpAndStaysUnchanged) {
                        .cwd = dir.str(),
                        .input_from = Input::file,
                        .capture_stderr = true};
-    if (::geteuid() == 0) {
+    if (!test::file_permissions_bind()) {
+        if (!test::denials_can_be_arranged()) {
+            GTEST_SKIP() << "file permissions do not bind here";
+        }
         options = PtyOptions{
             .binary = "/usr/bin/setpriv",
             .arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", MIRLAPP_BINARY},

@@ -20,8 +20,10 @@ namespace mirl::e2e {
 namespace {
 
 // Left out of the sanitized build, whose checker needs terabytes of address
-// space to start at all; the plain build of the test command runs it.
-#ifndef MIRL_SANITIZED
+// space to start at all; the plain build of the test command runs it. Left
+// out as well where the program is linked statically: with no loader to
+// refuse the start, the system kills it before any of its code runs.
+#if !defined(MIRL_SANITIZED) && !defined(MIRL_STATIC_PROGRAM)
 
 struct Outcome {
     int status = 0;

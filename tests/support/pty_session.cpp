@@ -92,6 +92,13 @@ bool drain(int fd, std::string& into, bool& got) {
     }
 }
 
+// The text waited for, in quotes, for a failure message.
+std::string quoted(std::string_view text) {
+    std::string quoted_text(1, '"');
+    quoted_text.append(text).push_back('"');
+    return quoted_text;
+}
+
 void close_fd(int& fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -303,8 +310,7 @@ void PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds 
     const auto deadline = Clock::now() + limit;
     while (!terminal_->contains(text)) {
         if (Clock::now() > deadline) {
-            fail("\"" + std::string(text) + "\" did not appear within " +
-                 std::to_string(limit.count()) + " ms");
+            fail(quoted(text) + " did not appear within " + std::to_string(limit.count()) + " ms");
         }
         pump(std::min(left_until(deadline), std::chrono::milliseconds{50}));
     }
@@ -314,7 +320,7 @@ void PtySession::wait_for_output(std::string_view text, std::chrono::millisecond
     const auto deadline = Clock::now() + limit;
     while (output_.find(text) == std::string::npos) {
         if (Clock::now() > deadline) {
-            fail("\"" + std::string(text) + "\" was not sent to the terminal within " +
+            fail(quoted(text) + " was not sent to the terminal within " +
                  std::to_string(limit.count()) + " ms");
         }
         pump(std::min(left_until(deadline), std::chrono::milliseconds{20}));
@@ -325,7 +331,7 @@ void PtySession::wait_for_stderr(std::string_view text, std::chrono::millisecond
     const auto deadline = Clock::now() + limit;
     while (stderr_.find(text) == std::string::npos) {
         if (Clock::now() > deadline) {
-            fail("\"" + std::string(text) + "\" did not appear on standard error within " +
+            fail(quoted(text) + " did not appear on standard error within " +
                  std::to_string(limit.count()) + " ms");
         }
         pump(std::min(left_until(deadline), std::chrono::milliseconds{50}));

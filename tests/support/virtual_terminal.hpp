@@ -145,7 +145,7 @@ class VirtualTerminal {
             out.text += detail::utf8(c.chars[i]);
         }
         if (out.text.empty()) {
-            out.text = " ";
+            out.text = ' ';
         }
         return out;
     }

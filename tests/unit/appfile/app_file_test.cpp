@@ -4,6 +4,7 @@
 // directory stay in the child; the parent then looks at what is left on disk.
 #include "appfile/app_file.hpp"
 #include "console/run_time_error.hpp"
+#include "file_permissions.hpp"
 #include "scratch_directory.hpp"
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
@@ -20,8 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <poll.h>
@@ -36,7 +37,9 @@
 namespace mirl {
 namespace {
 
+using test::become_nobody;
 using test::harbor_light_answers;
+using test::nobody;
 using test::worked_example_file;
 
 // The bytes.
@@ -158,8 +161,6 @@ TEST(AppFileContent, CodesStandInTheirColumns) {
 
 // The file.
 
-constexpr uid_t nobody = 65534;
-
 void put_file(const char* name, const std::string& bytes, mode_t mode) {
     std::ofstream(name, std::ios::binary) << bytes;
     ::chmod(name, mode);
@@ -182,6 +183,9 @@ std::string on_disk(const char* name) {
     }
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    // Its mode taken, a file the case made unreadable is read all the same,
+    // by its owner or by root.
+    ::chmod(name, status.st_mode | S_IRUSR);
     std::ifstream file(name, std::ios::binary);
     return std::string("file ") + mode + " " +
            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -204,13 +208,6 @@ void drop_descriptor() {
     for (const int fd : found) {
         ::close(fd);
     }
-}
-
-bool become_nobody() {
-    if (::geteuid() != 0) {
-        return true;
-    }
-    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
 }
 
 bool limit(int resource, rlim_t value) {
@@ -417,7 +414,7 @@ TEST(AppFile, ThroughTheFileSystem) {
         {"an earlier file that may not be read",
          [] {
              put_file(app_file_name, old_content, 0200);
-             if (::geteuid() == 0) {
+             if (!test::file_permissions_bind()) {
                  EXPECT_EQ(::chown(".", nobody, nobody), 0);
                  EXPECT_EQ(::chown(app_file_name, nobody, nobody), 0);
              }
@@ -464,7 +461,7 @@ TEST(AppFile, ThroughTheFileSystem) {
         {"a read-only file",
          [] {
              put_file(app_file_name, old_content, 0444);
-             if (::geteuid() == 0) {
+             if (!test::file_permissions_bind()) {
                  // Only the file's mode may stand in the way, not the directory.
                  EXPECT_EQ(::chown(".", nobody, nobody), 0);
                  EXPECT_EQ(::chown(app_file_name, nobody, nobody), 0);
@@ -508,7 +505,14 @@ TEST(AppFile, ThroughTheFileSystem) {
          "file 0644 "},
         {"writing without a created file", [] {}, nullptr, {write}, "write 75", "missing"},
     };
+    // Under a fake root no file can be denied to the test: those cases are
+    // left out there.
+    const bool denials = test::denials_can_be_arranged();
     for (const FileCase& c : cases) {
+        if (c.prepare == become_nobody && !denials) {
+            std::cout << "Left out, file permissions do not bind here: " << c.name << '\n';
+            continue;
+        }
         SCOPED_TRACE(c.name);
         test::ScratchDirectory directory;
         c.arrange();

@@ -417,8 +417,9 @@ TEST(ParseNumberAnswer, EveryWholeNumberReadsBackInEachForm) {
 TEST(ParseNumberAnswer, EveryHalfGoesToTheEvenNeighbour) {
     for (int below = -32769; below <= 32767; ++below) {
         const int above = below + 1;
-        const std::string line =
-            below < 0 ? "-" + std::to_string(-above) + ".5" : std::to_string(below) + ".5";
+        // The minus stands apart: -0.5 has no integer part to carry it.
+        std::string line = below < 0 ? "-" : "";
+        line += std::to_string(below < 0 ? -above : below) + ".5";
         const int even = below % 2 == 0 ? below : above;
         const std::string expected =
             even < -32768 || even > 32767 ? "Overflow" : std::to_string(even);

@@ -62,7 +62,7 @@ const RunTimeError disk_full{61, 0x0001ABCD};
 TEST(FatalErrorReport, HasTheFixedFormWithUpperCaseAddress) {
     struct Case {
         RunTimeError error;
-        std::string report;
+        std::string_view report;
     };
     const Case cases[] = {
         {disk_full, "\r\nDisk full in module DIREVAD  at address 0001:ABCD\r\n"},
