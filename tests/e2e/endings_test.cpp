@@ -132,6 +132,115 @@ TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
     }
 }
 
+// What the shell writes once the program has gone comes in the terminal's
+// own colours, neither bold nor blinking: the program's bytes replayed into
+// a terminal of the same size, then a line end and a prompt, as a shell
+// writes them. (The rest of the line is the last screen's.)
+::testing::AssertionResult shell_text_in_own_colours(const PtySession& app) {
+    VirtualTerminal terminal(app.terminal().columns(), app.terminal().lines());
+    terminal.feed(app.output());
+    constexpr std::string_view prompt = "$ ls";
+    terminal.feed("\r\n" + std::string(prompt));
+    const int row = terminal.cursor().row;
+    for (int column = 1; column <= static_cast<int>(prompt.size()); ++column) {
+        const TerminalCell cell = terminal.cell(row, column);
+        const bool own =
+            cell.fg == default_colour && cell.bg == default_colour && !cell.bold && !cell.blink;
+        if (!own) {
+            return ::testing::AssertionFailure()
+                   << "line " << row << ", column " << column << ": " << cell.fg << " on "
+                   << cell.bg << (cell.bold ? ", bold" : "") << "\n"
+                   << terminal.screen_text();
+        }
+    }
+    if (!terminal.cursor().visible) {
+        return ::testing::AssertionFailure() << "the cursor is hidden";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every way the program ends gives the terminal back whole: the modes as
+// found, the cursor shown, and the colours the terminal's own, so that the
+// shell's next text is not grey on black (the sequence that gives them back
+// comes last, after whatever brings back saved attributes).
+TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
+    struct Case {
+        const char* name;
+        PtyOptions options;
+        ExitStatus (*act)(PtySession&);
+        ExitStatus status;
+    };
+    const auto killed_by = [](int signal) { return ExitStatus{-1, signal}; };
+    const Case cases[] = {
+        {"normal end",
+         {},
+         [](PtySession& app) {
+             app.type(test::worked_example_answers);
+             app.type("y\r");
+             return app.type_until_exit(" ");
+         },
+         {0, 0}},
+        {"Ctrl-C", {}, finish, {0, 0}},
+        {"a fatal error at the review",
+         {.env = {{"COMSPEC", "/nonexistent"}}},
+         [](PtySession& app) {
+             app.type(test::worked_example_answers);
+             app.wait_for_text(hit_any_key);
+             return app.type_until_exit(" ");
+         },
+         {5, 0}},
+        {"input past its end",
+         {.input_from = Input::pipe, .input = "Harbor"},
+         [](PtySession& app) {
+             app.close_input();
+             return app.wait_exit();
+         },
+         {62, 0}},
+        {"SIGTERM",
+         {},
+         [](PtySession& app) {
+             ::kill(app.pid(), SIGTERM);
+             return app.wait_exit();
+         },
+         killed_by(SIGTERM)},
+        {"SIGHUP",
+         {},
+         [](PtySession& app) {
+             ::kill(app.pid(), SIGHUP);
+             return app.wait_exit();
+         },
+         killed_by(SIGHUP)},
+        {"SIGUSR1",
+         {},
+         [](PtySession& app) {
+             ::kill(app.pid(), SIGUSR1);
+             return app.wait_exit();
+         },
+         killed_by(SIGUSR1)},
+        {"Ctrl-C in a window too small",
+         {.columns = 60, .lines = 20},
+         [](PtySession& app) {
+             app.wait_for_text("60x20 < 80x24");
+             app.type("\x03");
+             return app.wait_exit();
+         },
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PtyOptions options = c.options;
+        options.binary = MIRLAPP_BINARY;
+        options.cwd = dir.str();
+        auto app = PtySession::start(options);
+        app.wait_for_output(c.options.columns < 80 ? "80x24" : "Name of BBS");
+        app.wait_quiet();
+        EXPECT_EQ(c.act(app), c.status);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(shell_text_in_own_colours(app));
+    }
+}
+
 // Standard input a pipe that runs dry at the first answer: the report stands
 // on the screen and the program does not wait for a key.
 TEST(Endings, InputThatEndsBeforeAnAnswerIsAFatalErrorWithoutAWait) {

@@ -1,6 +1,7 @@
 // The program in the terminals users have: the colours each TERM gets, the
 // default window of 80x24, windows too small, terminals that cannot draw.
 #include "app_session.hpp"
+#include "compiled_descriptions.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
@@ -218,6 +219,54 @@ TEST(Terminals, At80x24WhatAnEndingWritesOnLine25IsShown) {
     EXPECT_EQ(small.type_until_exit(" "), (ExitStatus{0, 0}));
     EXPECT_EQ(full.type_until_exit(" "), (ExitStatus{0, 0}));
     EXPECT_EQ(small.cursor().row, 24) << "the shell's prompt comes below the last line";
+}
+
+// A pseudo-terminal that tells no size (0x0, as a serial line does) has the
+// size of TERM's description: on xterm-256color's 24 lines, line 25 of the
+// picture (the function-key line after Ctrl-T) is not shown; a description
+// of 25 lines shows it, and one of 20 is too small. The terminal itself has
+// 25 lines throughout.
+TEST(Terminals, ATerminalThatTellsNoSizeHasItsDescriptionsSize) {
+    const TempDir descriptions;
+    const std::string database = test::compile_descriptions(descriptions, R"(
+mirl-25|xterm-256color of 80x25,
+	cols#80, lines#25, use=xterm-256color,
+mirl-20|xterm-256color of 80x20,
+	cols#80, lines#20, use=xterm-256color,
+)");
+    constexpr std::string_view key_line = "1       2       3       4       5       6";
+    struct Case {
+        const char* term;
+        const char* key_line_row_25; // nullptr: too small, the size message instead
+    };
+    const Case cases[] = {
+        {"xterm-256color", ""},
+        {"mirl-25", key_line.data()},
+        {"mirl-20", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        TempDir dir;
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .reports_size = false,
+                                      .env = {{"TERM", c.term}, {"TERMINFO", database}},
+                                      .cwd = dir.str()});
+        if (c.key_line_row_25 == nullptr) {
+            app.wait_for_text("80x20 < 80x24");
+            app.type("\x03");
+            EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+            continue;
+        }
+        app.wait_for_text("Name of BBS      :");
+        app.type("\x14"); // Ctrl-T
+        app.wait_quiet();
+        EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
+        EXPECT_EQ(app.row_text(13), "Name of BBS      :");
+        EXPECT_EQ(app.row_text(25).substr(0, key_line.size()), c.key_line_row_25)
+            << app.screen_text();
+        app.type("\x03");
+        EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+    }
 }
 
 constexpr std::string_view old_file = "an application from last week\r\n";

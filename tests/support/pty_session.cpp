@@ -111,8 +111,10 @@ void close_fd(int& fd) {
 PtySession PtySession::start(const PtyOptions& options) {
     PtySession session;
     winsize size{};
-    size.ws_col = static_cast<unsigned short>(options.columns);
-    size.ws_row = static_cast<unsigned short>(options.lines);
+    if (options.reports_size) {
+        size.ws_col = static_cast<unsigned short>(options.columns);
+        size.ws_row = static_cast<unsigned short>(options.lines);
+    }
     check(::openpty(&session.master_, &session.slave_, nullptr, nullptr, &size) == 0, "openpty");
     set_cloexec(session.master_);
     set_cloexec(session.slave_);

@@ -33,6 +33,9 @@ struct PtyOptions {
     std::vector<std::string> arguments{};
     int columns = 80;
     int lines = 25;
+    // False: the pseudo-terminal reports a size of 0x0, as a serial line
+    // does; the screen read back keeps `columns` and `lines`.
+    bool reports_size = true;
     // Added to a clean environment of TERM=xterm-256color, LANG=C.UTF-8, HOME
     // and PATH; an entry replaces one of those with the same name.
     std::vector<std::pair<std::string, std::string>> env{};

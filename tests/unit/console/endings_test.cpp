@@ -76,6 +76,29 @@ TEST(FatalErrorReport, HasTheFixedFormWithUpperCaseAddress) {
     }
 }
 
+// Every number the program raises has its own text; any other number, in
+// range or not, is reported as "Unprintable error".
+TEST(FatalErrorReport, NamesEveryRunTimeErrorByItsText) {
+    struct Case {
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, "Illegal function call"}, {7, "Out of memory"},       {25, "Device fault"},
+        {57, "Device I/O error"},     {61, "Disk full"},          {62, "Input past end of file"},
+        {67, "Too many files"},       {68, "Device unavailable"}, {70, "Permission denied"},
+        {71, "Disk not ready"},       {72, "Disk-media error"},   {75, "Path/File access error"},
+        {76, "Path not found"},       {255, "Unprintable error"}, {1, "Unprintable error"},
+        {6, "Unprintable error"},     {69, "Unprintable error"},  {254, "Unprintable error"},
+        {0, "Unprintable error"},     {256, "Unprintable error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fatal_error_report({c.number, 0x00120034}),
+                  "\r\n" + std::string(c.text) + " in module DIREVAD  at address 0012:0034\r\n")
+            << c.number;
+    }
+}
+
 TEST(EndSequence, FatalAtTerminalReportsThenWaitsForAFreshKey) {
     EndingConsole t(true);
     t.answer_on_line_3("Name: abc");

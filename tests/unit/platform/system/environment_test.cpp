@@ -112,6 +112,39 @@ TEST(Environment, NamesTheInterpreterByTheExactName) {
     }
 }
 
+// The locale's codeset decides UTF-8, in the C library's order of the
+// variables; a locale that is named but not installed here (a user's
+// LANG=xx_YY.UTF-8 over ssh) still says what the terminal speaks.
+TEST(Environment, Utf8LocaleInstalledOrNot) {
+    struct Case {
+        std::optional<std::string> lc_all;
+        std::optional<std::string> lc_ctype;
+        std::optional<std::string> lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "C.UTF-8", true},
+        {std::nullopt, std::nullopt, "xx_YY.UTF-8", true},
+        {std::nullopt, std::nullopt, "xx_YY.utf8@euro", true},
+        {std::nullopt, "xx_YY.UTF-8", "C", true},
+        {"xx_YY.UTF-8", "C", "C", true},
+        {std::nullopt, std::nullopt, "xx_YY.ISO-8859-1", false},
+        {std::nullopt, std::nullopt, "xx_YY", false},
+        {std::nullopt, std::nullopt, "C", false},
+        {std::nullopt, std::nullopt, std::nullopt, false},
+        {"C", std::nullopt, "xx_YY.UTF-8", false},
+        {"", "", "xx_YY.UTF-8", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lc_all.value_or("-") + " " + c.lc_ctype.value_or("-") + " " +
+                     c.lang.value_or("-"));
+        const ScopedVariable lc_all("LC_ALL", c.lc_all);
+        const ScopedVariable lc_ctype("LC_CTYPE", c.lc_ctype);
+        const ScopedVariable lang("LANG", c.lang);
+        EXPECT_EQ(read_environment().utf8_locale, c.utf8);
+    }
+}
+
 TEST(Environment, Utf8CodesetNames) {
     EXPECT_TRUE(is_utf8_codeset("UTF-8"));
     EXPECT_TRUE(is_utf8_codeset("utf8"));

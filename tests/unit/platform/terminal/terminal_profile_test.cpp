@@ -1,5 +1,8 @@
+#include "compiled_descriptions.hpp"
 #include "platform/terminal/terminal_profile.hpp"
+#include "temp_dir.hpp"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -34,6 +37,35 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     EXPECT_FALSE(ansi->background_colour_erase);
     EXPECT_FALSE(read_terminal_description("no-such-terminal-anywhere"));
     EXPECT_FALSE(read_terminal_description(""));
+}
+
+// Direct colour is told by either flag, and only in the description of a
+// terminal that has it: no installed entry has Tc, so these are compiled
+// here and found through TERMINFO, as a user's own entries are.
+TEST(TerminalDescription, TcOrRgbInADescriptionMeansDirectColour) {
+    const e2e::TempDir dir;
+    const std::string database = test::compile_descriptions(dir, R"(
+mirl-tc|xterm-256color and Tc,
+	Tc, use=xterm-256color,
+mirl-rgb|xterm-256color and RGB,
+	RGB, use=xterm-256color,
+mirl-plain|xterm-256color as it is,
+	use=xterm-256color,
+)");
+    ASSERT_EQ(::setenv("TERMINFO", database.c_str(), 1), 0);
+    struct Case {
+        const char* term;
+        bool direct_colour;
+    };
+    const Case cases[] = {{"mirl-tc", true}, {"mirl-rgb", true}, {"mirl-plain", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const auto description = read_terminal_description(c.term);
+        ASSERT_TRUE(description);
+        EXPECT_EQ(description->direct_colour, c.direct_colour);
+        EXPECT_EQ(description->colours, 256);
+    }
+    ::unsetenv("TERMINFO");
 }
 
 // What the terminal database says of the names the cases use: colours,
