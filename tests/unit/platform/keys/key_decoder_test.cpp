@@ -277,6 +277,34 @@ TEST(KeyDecoder, Cp437TerminalSendsBytesAsTheyAre) {
     expect_complete({"\377\033[D", {typed(0xFF), named(KeyName::left)}}, ansi_bbs);
 }
 
+// A terminal with the PC's font still reports a key by its Unicode code
+// (CSI c u): the character is typed as its code page 437 byte where it has
+// one, and refused with a beep where it has none, as in UTF-8; whole or
+// byte by byte, and with a quiet time inside the report, alike.
+TEST(KeyDecoder, Cp437TerminalsCharacterReportsAreUnicode) {
+    constexpr KeyDecoder::Options ansi_bbs{.encoding = InputEncoding::cp437};
+    const Case cases[] = {
+        {"\033[233u", {typed(130)}},                       // é
+        {"\033[9731u", {named(KeyName::unmappable)}},      // a snowman
+        {"\033[27;1;9731~", {named(KeyName::unmappable)}}, // modifyOtherKeys
+        {"\033[97;5u", {typed(1)}},
+        {"\263[\263\263\033[822u",
+         {typed(0xB3), typed('['), typed(0xB3), typed(0xB3), named(KeyName::unmappable)}},
+    };
+    for (const Case& c : cases) {
+        expect_complete(c, ansi_bbs);
+        KeyDecoder bytewise(ansi_bbs);
+        Keys keys;
+        for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+            const Keys got = bytewise.feed(c.bytes.substr(i, 1));
+            keys.insert(keys.end(), got.begin(), got.end());
+            const Keys waited = bytewise.elapse(KeyDecoder::escape_wait - milliseconds{70});
+            keys.insert(keys.end(), waited.begin(), waited.end());
+        }
+        EXPECT_EQ(keys, c.keys) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
     const Key unknown = named(KeyName::other);
     const Case cases[] = {
