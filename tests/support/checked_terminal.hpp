@@ -92,10 +92,10 @@ class CheckedTerminal : public platform::Display {
     };
     std::string failure;
     int presents = 0;
-    // False: a present looks only at the lines that changed, and at every
-    // line each 32nd present, after a clear or a scroll and at release (a
-    // stray byte leaves the terminal wrong for good, so that the next look
-    // at every line finds it). Fast enough for the fuzzer.
+    // False: a present looks only at the cells where the frame changed and
+    // at those the terminal changed (written, erased or moved over since the
+    // last look): every other cell still shows what it showed, which was
+    // right, so that nothing is missed. Fast enough for the fuzzer.
     bool every_line = true;
 
     bool reset() override {
@@ -108,8 +108,7 @@ class CheckedTerminal : public platform::Display {
             on_fault("the cursor left the screen");
         }
         send(platform::paint(shown_, frame, profile_));
-        check_cells(frame, every_line || presents % 32 == 0 || frame.clears != last_.clears ||
-                               frame.scroll.count != 0);
+        check_cells(frame, every_line);
         if (const auto fault = cursor_fault(terminal_, frame, check_)) {
             on_fault(*fault);
         }
@@ -140,20 +139,38 @@ class CheckedTerminal : public platform::Display {
         terminal_.feed(as_utf8(profile_.glyphs, out));
     }
 
-    void check_cells(const platform::VideoFrame& frame, bool all) const {
+    void check_cells(const platform::VideoFrame& frame, bool all) {
         for (int row = 1; row <= terminal_.lines(); ++row) {
-            const bool inside = row <= platform::frame_lines;
-            if (!all && (!inside || frame.cells[static_cast<std::size_t>(row - 1)] ==
-                                        last_.cells[static_cast<std::size_t>(row - 1)])) {
+            if (!all && !terminal_.damaged(row) && !row_changed(frame, row)) {
                 continue;
             }
             for (int column = 1; column <= terminal_.columns(); ++column) {
+                if (!all && !terminal_.damaged(row, column) && !changed(frame, row, column)) {
+                    continue;
+                }
                 if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
                     on_fault(*fault);
                     return;
                 }
             }
         }
+        terminal_.forget_damage();
+    }
+
+    // Whether the line differs from the last frame's, in the picture.
+    bool row_changed(const platform::VideoFrame& frame, int row) const {
+        const auto r = static_cast<std::size_t>(row - 1);
+        return row <= platform::frame_lines && frame.cells[r] != last_.cells[r];
+    }
+
+    // Whether the cell differs from the last frame's, in the picture.
+    bool changed(const platform::VideoFrame& frame, int row, int column) const {
+        if (row > platform::frame_lines || column > platform::frame_columns) {
+            return false;
+        }
+        const auto r = static_cast<std::size_t>(row - 1);
+        const auto c = static_cast<std::size_t>(column - 1);
+        return frame.cells[r][c] != last_.cells[r][c];
     }
 
     platform::TerminalProfile profile_;

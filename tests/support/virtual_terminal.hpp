@@ -3,12 +3,14 @@
 // Header-only, so that unit tests can feed it the painter's bytes too.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <vterm.h>
 
 namespace mirl::e2e {
@@ -115,6 +117,8 @@ class VirtualTerminal {
         vterm_set_utf8(vt_, utf8 ? 1 : 0);
         vterm_output_set_callback(vt_, &VirtualTerminal::output, this);
         screen_ = vterm_obtain_screen(vt_);
+        damaged_.assign(static_cast<std::size_t>(columns * lines), 1);
+        damaged_rows_.assign(static_cast<std::size_t>(lines), 1);
         vterm_screen_set_callbacks(screen_, &callbacks, this);
         vterm_screen_reset(screen_, 1);
     }
@@ -126,9 +130,24 @@ class VirtualTerminal {
 
     // As a terminal window does: what lies beyond the new size is lost.
     void resize(int columns, int lines) {
-        vterm_set_size(vt_, lines, columns);
         columns_ = columns;
         lines_ = lines;
+        damaged_.assign(static_cast<std::size_t>(columns * lines), 1);
+        damaged_rows_.assign(static_cast<std::size_t>(lines), 1);
+        vterm_set_size(vt_, lines, columns);
+    }
+
+    // Whether the cell may have changed since forget_damage(): something
+    // was written to it, erased it or moved over it (every cell counts as
+    // changed at the start and after a resize).
+    bool damaged(int row, int column) const {
+        return damaged_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)] != 0;
+    }
+    // Whether any cell of the line may have changed.
+    bool damaged(int row) const { return damaged_rows_[static_cast<std::size_t>(row - 1)] != 0; }
+    void forget_damage() {
+        damaged_.assign(damaged_.size(), 0);
+        damaged_rows_.assign(damaged_rows_.size(), 0);
     }
 
     // Where the terminal's answers to queries (DSR, DA) go.
@@ -207,6 +226,18 @@ class VirtualTerminal {
         return out;
     }
 
+    static int damage(VTermRect rect, void* user) {
+        auto* self = static_cast<VirtualTerminal*>(user);
+        // A resize damages what the old size held too.
+        for (int row = rect.start_row; row < std::min(rect.end_row, self->lines_); ++row) {
+            self->damaged_rows_[static_cast<std::size_t>(row)] = 1;
+            for (int column = rect.start_col; column < std::min(rect.end_col, self->columns_);
+                 ++column) {
+                self->damaged_[static_cast<std::size_t>(row * self->columns_ + column)] = 1;
+            }
+        }
+        return 1;
+    }
     static int settermprop(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<VirtualTerminal*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) {
@@ -222,9 +253,14 @@ class VirtualTerminal {
             self->answer_(std::string_view(bytes, length));
         }
     }
-    static constexpr VTermScreenCallbacks callbacks{
-        nullptr, nullptr, nullptr, &VirtualTerminal::settermprop,
-        nullptr, nullptr, nullptr, nullptr};
+    static constexpr VTermScreenCallbacks callbacks{&VirtualTerminal::damage,
+                                                    nullptr,
+                                                    nullptr,
+                                                    &VirtualTerminal::settermprop,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr};
 
     int columns_;
     int lines_;
@@ -232,6 +268,8 @@ class VirtualTerminal {
     VTermScreen* screen_ = nullptr;
     bool cursor_visible_ = true;
     int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    std::vector<std::uint8_t> damaged_; // a mark a cell, line by line
+    std::vector<std::uint8_t> damaged_rows_;
     std::function<void(std::string_view)> answer_;
 };
 
