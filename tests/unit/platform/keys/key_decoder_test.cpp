@@ -260,6 +260,8 @@ TEST(KeyDecoder, CharactersCodePage437LacksAreRefused) {
         {"\200", {refused}},
         {"\300\200", {refused, refused}}, // overlong NUL
         {"\340\200\200", {refused}},      // overlong
+        {"\340\203\251", {refused}},      // é in three bytes
+        {"\360\200\203\251", {refused}},  // é in four
         {"\355\240\200", {refused}},      // a surrogate
         {"\364\220\200\200", {refused}},  // beyond U+10FFFF
         {"\303a", {refused, typed('a')}},
