@@ -247,9 +247,17 @@ class Trial {
             return at.column + 1;
         }
         // Right after the glyph, with nothing between: REP repeats the glyph
-        // last sent.
-        sequence::append_counted(out, count, sequence::repeat);
-        moved_along(at.row, last_changed);
+        // last sent. Some terminals (libvterm's) take a REP that stops one
+        // short of the last column as having filled it, and wrap the next
+        // glyph: such a run's last cell goes as a glyph of its own.
+        const bool short_of_last = last_changed == task_.columns() - 1;
+        if (count > 1 || !short_of_last) {
+            sequence::append_counted(out, short_of_last ? count - 1 : count, sequence::repeat);
+            moved_along(at.row, short_of_last ? last_changed - 1 : last_changed);
+        }
+        if (short_of_last) {
+            put_one(at.row, last_changed, out);
+        }
         return last_changed + 1;
     }
 

@@ -552,6 +552,12 @@ TEST(TerminalPainter, RepeatsARunOfOneGlyphInOnePen) {
     const Case cases[] = {
         {"to the right margin", ansi16_repeat, {{41, 40, '=', 0x0E}}, {"= 39"}},
         {"to the right margin, with the PC font", pc_font, {{41, 40, '=', 0x0E}}, {"= 39"}},
+        // A REP that stops one short of the last column: some terminals would
+        // wrap the glyph after it, so the run's last cell goes as a glyph.
+        {"one short of the right margin",
+         ansi16_repeat,
+         {{41, 39, '=', 0x0E}, {80, 1, 'S', 0x0E}},
+         {"= 37"}},
         {"a run of one", ansi16_repeat, {{10, 1, 'a', 0x07}, {11, 1, 'b', 0x07}}, {}},
         {"shorter as glyphs", ansi16_repeat, {{10, 5, 'x', 0x07}}, {}},
         {"shorter as a REP", ansi16_repeat, {{10, 6, 'x', 0x07}}, {"x 5"}},
