@@ -106,6 +106,21 @@ ErasedEstimates erased_estimates(const Task& task) {
         // Lines alike, such as the blank lines of a screen, cost alike.
         const bool as_below = row < task.lines() &&
                               same_cells(cells.data(), task.cells(row + 1).data(), task.columns());
+        // Backgrounds that look alike cost alike, and so do all those that
+        // no blank of the line shows: the line is drawn in full over them.
+        // Looks are a background or default_pen's, -1: indexed from 0 by
+        // one more.
+        std::array<bool, 9> look_shown{};
+        std::array<std::optional<int>, 9> by_look{};
+        std::optional<int> over_nothing;
+        if (!as_below) {
+            for (int column = 1; column <= task.columns(); ++column) {
+                const ScreenCell cell = cells[column - 1];
+                if (is_blank(cell)) {
+                    look_shown[static_cast<std::size_t>(blank_look[cell.attribute] + 1)] = true;
+                }
+            }
+        }
         for (int background = 0; background < 8; ++background) {
             if (!estimates.used[static_cast<std::size_t>(background)]) {
                 continue;
@@ -113,10 +128,16 @@ ErasedEstimates erased_estimates(const Task& task) {
             int& cost = line[static_cast<std::size_t>(background)];
             if (!as_below) {
                 const int look = blank_look[erased_attribute(background)];
-                cost = estimate(task, cells, [&](int column) {
-                    const ScreenCell cell = cells[column - 1];
-                    return is_blank(cell) && blank_look[cell.attribute] == look;
-                });
+                std::optional<int>& known = look_shown[static_cast<std::size_t>(look + 1)]
+                                                ? by_look[static_cast<std::size_t>(look + 1)]
+                                                : over_nothing;
+                if (!known) {
+                    known = estimate(task, cells, [&](int column) {
+                        const ScreenCell cell = cells[column - 1];
+                        return is_blank(cell) && blank_look[cell.attribute] == look;
+                    });
+                }
+                cost = *known;
             }
             auto& below = estimates.below[static_cast<std::size_t>(background)];
             below[row] = below[row + 1] + cost;

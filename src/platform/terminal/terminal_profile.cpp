@@ -238,10 +238,6 @@ TerminalProfile choose_profile(const Environment& environment,
     return profile;
 }
 
-int pen_for(ColourMode mode, std::uint8_t attribute) {
-    return mode == ColourMode::none ? default_pen : attribute & 0x7F;
-}
-
 Rgb pc_palette(int colour) {
     return palette[static_cast<std::size_t>(colour & 15)];
 }

@@ -99,7 +99,9 @@ TerminalProfile choose_profile(const Environment& environment,
 // not shown), or default_pen when the mode has no colours.
 inline constexpr int default_pen = -1; // the terminal's own colours, after SGR 0
 inline constexpr int unknown_pen = -2; // whatever the terminal had
-int pen_for(ColourMode mode, std::uint8_t attribute);
+inline int pen_for(ColourMode mode, std::uint8_t attribute) {
+    return mode == ColourMode::none ? default_pen : attribute & 0x7F;
+}
 
 // Appends the SGR sequence that turns pen `from` into pen `to`, sending only
 // the parts that change; nothing when they are equal.
