@@ -10,6 +10,9 @@
 #include "platform/terminal/video_frame.hpp"
 #include "virtual_terminal.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -42,6 +45,23 @@ inline char32_t shown_glyph(platform::GlyphMode mode, std::uint8_t c) {
     return glyph > 0x20 && glyph < 0x7F ? glyph : U'?';
 }
 
+// shown_glyph of every byte in every mode, worked out once: the checked
+// terminal looks up a glyph for every cell the terminal changes.
+inline char32_t table_glyph(platform::GlyphMode mode, std::uint8_t c) {
+    using Table = std::array<std::array<char32_t, 256>, 3>;
+    static const Table table = [] {
+        Table t{};
+        for (std::size_t m = 0; m < t.size(); ++m) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                t[m][byte] = shown_glyph(static_cast<platform::GlyphMode>(m),
+                                         static_cast<std::uint8_t>(byte));
+            }
+        }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(mode)][c];
+}
+
 // What is wrong with the cell at `row`, `column`, if anything.
 inline std::optional<std::string> cell_fault(const e2e::VirtualTerminal& terminal,
                                              const platform::VideoFrame& frame, int row, int column,
@@ -50,7 +70,7 @@ inline std::optional<std::string> cell_fault(const e2e::VirtualTerminal& termina
     const platform::ScreenCell want =
         inside ? frame.cells[row - 1][column - 1] : platform::ScreenCell{};
     const e2e::TerminalCell got = terminal.cell_without_text(row, column);
-    const char32_t glyph = shown_glyph(check.glyphs, want.character);
+    const char32_t glyph = table_glyph(check.glyphs, want.character);
     const bool coloured = inside && check.colours;
     const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
     const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace mirl::platform {
 
@@ -35,6 +36,38 @@ class Glyphs {
     std::array<Glyph, 256> glyphs_{};
 };
 
+// The pen changes, worked out once a present: the plans go between the same
+// few pens.
+class PenChanges {
+  public:
+    explicit PenChanges(ColourMode mode) : mode_(mode) {}
+
+    void append(std::string& out, int from, int to) {
+        if (from == to) {
+            return;
+        }
+        for (const Change& change : changes_) {
+            if (change.from == from && change.to == to) {
+                out += change.bytes;
+                return;
+            }
+        }
+        Change change{from, to, {}};
+        append_pen_change(change.bytes, mode_, from, to);
+        out += change.bytes;
+        changes_.push_back(std::move(change));
+    }
+
+  private:
+    struct Change {
+        int from;
+        int to;
+        std::string bytes;
+    };
+    ColourMode mode_;
+    std::vector<Change> changes_;
+};
+
 std::string_view shape_sequence(const TerminalProfile& profile, CursorShape shape) {
     const sequence::ShapeSequences& shapes = sequence::shapes_of(profile.cursor_shapes);
     return shape == CursorShape::underline ? shapes.underline : shapes.half_block;
@@ -54,8 +87,9 @@ struct Outcome {
 
 class Trial {
   public:
-    Trial(const Task& task, Glyphs& glyphs, const Plan& plan)
-        : task_(task), glyphs_(glyphs), plan_(plan), settings_(task.terminal.settings) {
+    Trial(const Task& task, Glyphs& glyphs, PenChanges& pens, const Plan& plan)
+        : task_(task), glyphs_(glyphs), pens_(pens), plan_(plan),
+          settings_(task.terminal.settings) {
         if (plan.scroll) {
             fill_ = scroll_fill(task);
         }
@@ -85,25 +119,23 @@ class Trial {
             }
         }
         move_to(task_.cursor(), body);
-        std::string out;
         const bool hide = !frame.cursor_visible ||
                           (was_visible && strayed_ && body.size() > longest_unhidden_redraw);
         if (hide && settings_.cursor_visible != false) {
-            out += sequence::hide_cursor;
+            body.insert(0, sequence::hide_cursor);
             settings_.cursor_visible = false;
         }
-        out += body;
         if (frame.cursor_visible) {
             if (settings_.cursor_shape != frame.cursor_shape) {
-                out += shape_sequence(task_.profile, frame.cursor_shape);
+                body += shape_sequence(task_.profile, frame.cursor_shape);
                 settings_.cursor_shape = frame.cursor_shape;
             }
             if (settings_.cursor_visible != true) {
-                out += sequence::show_cursor;
+                body += sequence::show_cursor;
                 settings_.cursor_visible = true;
             }
         }
-        return Outcome{std::move(out), settings_};
+        return Outcome{std::move(body), settings_};
     }
 
   private:
@@ -401,7 +433,7 @@ class Trial {
     }
 
     void set_pen(int pen, std::string& out) {
-        append_pen_change(out, task_.profile.colours, settings_.pen, pen);
+        pens_.append(out, settings_.pen, pen);
         settings_.pen = pen;
     }
 
@@ -411,6 +443,7 @@ class Trial {
 
     const Task& task_;
     Glyphs& glyphs_;
+    PenChanges& pens_;
     const Plan plan_;
     TerminalSettings settings_;
     ShownLine fill_;   // the lines a scroll brings
@@ -453,6 +486,7 @@ std::string paint(TerminalState& terminal, const VideoFrame& frame,
     const Task task{terminal, frame, profile};
     const Plans plans = plans_for(task);
     Glyphs glyphs(profile.glyphs);
+    PenChanges pens(profile.colours);
     // The first of the shortest. An erase, where there is one, is tried
     // first, as it is shortest most often; each way stops as soon as it
     // cannot win.
@@ -471,7 +505,8 @@ std::string paint(TerminalState& terminal, const VideoFrame& frame,
         const int i = order[static_cast<std::size_t>(n)];
         const std::size_t limit =
             best ? best->bytes.size() + (i < chosen ? 1 : 0) : std::string::npos;
-        auto outcome = Trial(task, glyphs, plans.list[static_cast<std::size_t>(i)]).run(limit);
+        auto outcome =
+            Trial(task, glyphs, pens, plans.list[static_cast<std::size_t>(i)]).run(limit);
         if (outcome && (!best || outcome->bytes.size() < limit)) {
             best = std::move(outcome);
             chosen = i;
