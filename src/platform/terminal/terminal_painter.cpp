@@ -193,7 +193,7 @@ class Trial {
     void draw_line(int row, std::string& out) {
         const ShownLine& shown = before(row);
         const FrameLine& cells = task_.cells(row);
-        if (unchanged(shown, cells, task_.columns())) {
+        if (task_.unchanged_at(shown, row)) {
             return;
         }
         int column = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/terminal/terminal_sequences.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -13,8 +14,29 @@ namespace {
 static_assert(std::has_unique_object_representations_v<ScreenCell>,
               "lines of cells are compared as bytes");
 
+// Eight bytes at a time: lines are compared on every present, many times
+// over, and a call of memcmp, which the sanitized builds intercept, costs
+// more than the comparison itself.
 bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns) {
-    return std::memcmp(a, b, static_cast<std::size_t>(columns) * sizeof(ScreenCell)) == 0;
+    const auto* left = reinterpret_cast<const unsigned char*>(a);
+    const auto* right = reinterpret_cast<const unsigned char*>(b);
+    const std::size_t size = static_cast<std::size_t>(columns) * sizeof(ScreenCell);
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, left + at, sizeof x);
+        std::memcpy(&y, right + at, sizeof y);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; at < size; ++at) {
+        if (left[at] != right[at]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct EraseBelow {
@@ -67,7 +89,7 @@ std::array<int, frame_lines + 1> kept_estimates(const Task& task, bool scroll) {
                                      : task.terminal.shown[row - 1];
         const FrameLine& cells = task.cells(row);
         kept[row] = kept[row - 1];
-        if (!unchanged(shown, cells, task.columns())) {
+        if (!task.unchanged_at(shown, row)) {
             kept[row] += estimate(task, cells, [&](int column) {
                 return shows(task.profile.colours, shown, column, cells[column - 1]);
             });
@@ -77,13 +99,16 @@ std::array<int, frame_lines + 1> kept_estimates(const Task& task, bool scroll) {
 }
 
 // For each background the frame has, estimates of lines n.. to the last
-// drawn over blanks of that background.
+// drawn over blanks of that background. Once they reach `limit` (what the
+// drawing over what the terminal shows costs, less the erase), no erase from
+// that line or one above it can be cheaper: those lines are left at `limit`,
+// and no more of them are weighed.
 struct ErasedEstimates {
     std::array<bool, 8> used{};
     std::array<std::array<int, frame_lines + 2>, 8> below{};
 };
 
-ErasedEstimates erased_estimates(const Task& task) {
+ErasedEstimates erased_estimates(const Task& task, int limit) {
     ErasedEstimates estimates;
     for (int row = 1; row <= frame_lines; ++row) {
         if (row > 1 &&
@@ -94,14 +119,22 @@ ErasedEstimates erased_estimates(const Task& task) {
             estimates.used[static_cast<std::size_t>((cell.attribute >> 4) & 7)] = true;
         }
     }
+    for (auto& below : estimates.below) {
+        below.fill(limit);
+        below[static_cast<std::size_t>(task.lines() + 1)] = 0;
+    }
     // What a blank of each attribute shows: its background.
     std::array<int, 256> blank_look{};
     for (int attribute = 0; attribute < 256; ++attribute) {
         blank_look[static_cast<std::size_t>(attribute)] =
             background_of(pen_for(task.profile.colours, static_cast<std::uint8_t>(attribute)));
     }
+    std::array<bool, 8> weighing = estimates.used;
     std::array<int, 8> line{};
     for (int row = task.lines(); row >= 1; --row) {
+        if (std::find(weighing.begin(), weighing.end(), true) == weighing.end()) {
+            break;
+        }
         const FrameLine& cells = task.cells(row);
         // Lines alike, such as the blank lines of a screen, cost alike.
         const bool as_below = row < task.lines() &&
@@ -122,7 +155,7 @@ ErasedEstimates erased_estimates(const Task& task) {
             }
         }
         for (int background = 0; background < 8; ++background) {
-            if (!estimates.used[static_cast<std::size_t>(background)]) {
+            if (!weighing[static_cast<std::size_t>(background)]) {
                 continue;
             }
             int& cost = line[static_cast<std::size_t>(background)];
@@ -141,6 +174,9 @@ ErasedEstimates erased_estimates(const Task& task) {
             }
             auto& below = estimates.below[static_cast<std::size_t>(background)];
             below[row] = below[row + 1] + cost;
+            if (below[row] >= limit) {
+                weighing[static_cast<std::size_t>(background)] = false;
+            }
         }
     }
     return estimates;
@@ -207,7 +243,7 @@ Plans plans_for(const Task& task) {
     // The picture the terminal already shows: at most the cursor changes.
     bool same = task.frame.scroll.count == 0;
     for (int row = 1; same && row <= task.lines(); ++row) {
-        same = unchanged(task.terminal.shown[row - 1], task.cells(row), task.columns());
+        same = task.shown_unchanged[static_cast<std::size_t>(row - 1)];
     }
     if (same) {
         return plans;
@@ -216,19 +252,25 @@ Plans plans_for(const Task& task) {
         plans.add({.scroll = true});
     }
     if (task.can_erase_display()) {
-        std::optional<ErasedEstimates> erased;
+        // Drawn over what the terminal shows, without and with the scroll.
+        std::array<std::optional<std::array<int, frame_lines + 1>>, 2> kept;
+        int limit = 0;
         for (const bool scroll : {false, true}) {
             if (scroll && !task.can_scroll()) {
                 break;
             }
-            const auto kept = kept_estimates(task, scroll);
-            if (kept[task.lines()] <= erase_cost) {
+            auto& estimates = kept[scroll ? 1 : 0];
+            estimates = kept_estimates(task, scroll);
+            limit = std::max(limit, (*estimates)[task.lines()] - erase_cost);
+        }
+        const ErasedEstimates erased =
+            limit > 0 ? erased_estimates(task, limit) : ErasedEstimates{};
+        for (const bool scroll : {false, true}) {
+            const auto& estimates = kept[scroll ? 1 : 0];
+            if (!estimates || (*estimates)[task.lines()] <= erase_cost) {
                 continue;
             }
-            if (!erased) {
-                erased = erased_estimates(task);
-            }
-            if (const auto erase = cheapest_erase(kept, *erased, task.lines())) {
+            if (const auto erase = cheapest_erase(*estimates, erased, task.lines())) {
                 plans.add({scroll, erase->row, erase->background});
                 if (!scroll) {
                     plans.add({false, erase->row, erase->background, true});

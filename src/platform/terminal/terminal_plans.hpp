@@ -36,17 +36,36 @@ struct Plan {
     bool erase_every_blank_run = false; // also runs shorter than their erase
 };
 
+// Every cell of the first `columns` looks as the frame asks, known to be
+// exactly the frame's cells.
+bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns);
+
 // What a present starts from, and what the terminal allows there.
 struct Task {
     Task(const TerminalState& terminal, const VideoFrame& frame, const TerminalProfile& profile)
         : terminal(terminal), frame(frame), profile(profile),
-          drawn_columns(terminal.drawn_columns()), drawn_lines(terminal.drawn_lines()) {}
+          drawn_columns(terminal.drawn_columns()), drawn_lines(terminal.drawn_lines()) {
+        for (int row = 1; row <= drawn_lines; ++row) {
+            shown_unchanged[static_cast<std::size_t>(row - 1)] =
+                unchanged(terminal.shown[row - 1], cells(row), drawn_columns);
+        }
+    }
 
     const TerminalState& terminal;
     const VideoFrame& frame;
     const TerminalProfile& profile;
     const int drawn_columns;
     const int drawn_lines;
+    // Whether each line the terminal shows is the frame's already, asked
+    // once for every way that draws over it.
+    std::array<bool, frame_lines> shown_unchanged{};
+
+    // Line `row` showing `shown` is the frame's already.
+    bool unchanged_at(const ShownLine& shown, int row) const {
+        return &shown == &terminal.shown[row - 1]
+                   ? shown_unchanged[static_cast<std::size_t>(row - 1)]
+                   : unchanged(shown, cells(row), columns());
+    }
 
     int columns() const { return drawn_columns; }
     int lines() const { return drawn_lines; }
@@ -96,9 +115,5 @@ ShownLine scroll_fill(const Task& task);
 // new ones showing `fill`.
 const ShownLine& scrolled_line(const TerminalState& terminal, const ScrollHint& hint, int row,
                                const ShownLine& fill);
-
-// Every cell of the first `columns` looks as the frame asks, known to be
-// exactly the frame's cells.
-bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns);
 
 } // namespace mirl::platform
