@@ -69,7 +69,7 @@ inline std::optional<std::string> cell_fault(const e2e::VirtualTerminal& termina
     const bool inside = row <= platform::frame_lines && column <= platform::frame_columns;
     const platform::ScreenCell want =
         inside ? frame.cells[row - 1][column - 1] : platform::ScreenCell{};
-    const e2e::TerminalCell got = terminal.cell_without_text(row, column);
+    const e2e::CellLook got = terminal.look(row, column);
     const char32_t glyph = table_glyph(check.glyphs, want.character);
     const bool coloured = inside && check.colours;
     const int fg = coloured ? want.attribute & 15 : e2e::default_colour;

@@ -28,6 +28,16 @@ struct TerminalCell {
     bool blink = false;
 };
 
+// A cell as TerminalCell has it, but its text: cheap enough to look at
+// every cell of every frame.
+struct CellLook {
+    char32_t character = U' ';
+    int fg = default_colour;
+    int bg = default_colour;
+    bool bold = false;
+    bool blink = false;
+};
+
 struct CursorState {
     int row = 1; // 1-based
     int column = 1;
@@ -158,8 +168,13 @@ class VirtualTerminal {
 
     TerminalCell cell(int row, int column) const {
         VTermScreenCell c{};
-        TerminalCell out = cell_without_text(row, column, c);
-        out.text.clear();
+        const CellLook look = look_at(row, column, c);
+        TerminalCell out{.text = {},
+                         .character = look.character,
+                         .fg = look.fg,
+                         .bg = look.bg,
+                         .bold = look.bold,
+                         .blink = look.blink};
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
             out.text += detail::utf8(c.chars[i]);
         }
@@ -169,11 +184,9 @@ class VirtualTerminal {
         return out;
     }
 
-    // The cell as cell() gives it, but its text left at " ": cheap enough to
-    // look at every cell of every frame.
-    TerminalCell cell_without_text(int row, int column) const {
+    CellLook look(int row, int column) const {
         VTermScreenCell c{};
-        return cell_without_text(row, column, c);
+        return look_at(row, column, c);
     }
 
     // The characters of line `row`, trailing blanks removed.
@@ -211,13 +224,13 @@ class VirtualTerminal {
     }
 
   private:
-    TerminalCell cell_without_text(int row, int column, VTermScreenCell& c) const {
+    CellLook look_at(int row, int column, VTermScreenCell& c) const {
         if (row < 1 || row > lines_ || column < 1 || column > columns_) {
             throw std::out_of_range("cell " + std::to_string(row) + ',' + std::to_string(column) +
                                     " lies outside the terminal");
         }
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        TerminalCell out;
+        CellLook out;
         out.character = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
         out.bold = c.attrs.bold != 0;
         out.blink = c.attrs.blink != 0;
