@@ -93,7 +93,7 @@ class CheckedTerminal : public platform::Display {
     };
     std::string failure;
     int presents = 0;
-    // False: a present looks only at the cells where the frame changed and
+    // False: a present, and the release, look only at the cells where the frame changed and
     // at those the terminal changed (written, erased or moved over since the
     // last look): every other cell still shows what it showed, which was
     // right, so that nothing is missed. Fast enough for the fuzzer.
@@ -122,7 +122,7 @@ class CheckedTerminal : public platform::Display {
     void write_plain(std::string_view) override {}
     void release() override {
         send(platform::release(shown_, profile_));
-        check_cells(last_, true);
+        check_cells(last_, every_line);
         if (!terminal_.cursor().visible) {
             on_fault("the cursor is hidden after release");
         }

@@ -204,6 +204,25 @@ std::optional<EraseBelow> cheapest_erase(const std::array<int, frame_lines + 1>&
     return best;
 }
 
+// Whether a blank the terminal does not show yet is drawn over its picture:
+// where none is, erasing every blank run paints what drawing over it does.
+bool draws_blanks(const Task& task) {
+    for (int row = 1; row <= task.lines(); ++row) {
+        if (task.shown_unchanged[static_cast<std::size_t>(row - 1)]) {
+            continue;
+        }
+        const ShownLine& shown = task.terminal.shown[row - 1];
+        const FrameLine& cells = task.cells(row);
+        for (int column = 1; column <= task.columns(); ++column) {
+            const ScreenCell cell = cells[column - 1];
+            if (is_blank(cell) && !shows(task.profile.colours, shown, column, cell)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ShownLine blank_line(std::uint8_t attribute) {
@@ -279,7 +298,7 @@ Plans plans_for(const Task& task) {
         }
     }
     if (task.can_erase() && task.frame.cursor_visible &&
-        task.terminal.settings.cursor_visible == true) {
+        task.terminal.settings.cursor_visible == true && draws_blanks(task)) {
         plans.add({.erase_every_blank_run = true});
     }
     return plans;

@@ -7,7 +7,7 @@
 //     one background; without the scroll, also with that erase sent first,
 //     where the cursor may already stand, and the lines above drawn after it;
 //   - the differences with every blank run erased, which may spare hiding
-//     the cursor for the moves around spaces.
+//     the cursor for the moves around spaces (where a blank is drawn at all).
 //
 // Where that erase starts, and in which background, is the one thing
 // estimated rather than painted, since every line and background it could
