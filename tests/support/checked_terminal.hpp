@@ -10,11 +10,11 @@
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
+#include "platform/terminal/terminal_plans.hpp"
 #include "virtual_terminal.hpp"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -158,27 +158,14 @@ class CheckedTerminal : public platform::Display {
         terminal_.forget_damage();
     }
 
-    // Whether the line differs from the last frame's, in the picture:
-    // compared eight bytes at a time, which takes a fraction of the time a
-    // comparison cell by cell or through the sanitizers' memcmp takes.
+    // Whether the line differs from the last frame's, in the picture.
     bool row_changed(const platform::VideoFrame& frame, int row) const {
         if (row > platform::frame_lines) {
             return false;
         }
         const auto r = static_cast<std::size_t>(row - 1);
-        static_assert(sizeof(platform::FrameLine) % sizeof(std::uint64_t) == 0);
-        const auto* now = reinterpret_cast<const unsigned char*>(frame.cells[r].data());
-        const auto* before = reinterpret_cast<const unsigned char*>(last_.cells[r].data());
-        for (std::size_t at = 0; at < sizeof(platform::FrameLine); at += sizeof(std::uint64_t)) {
-            std::uint64_t a = 0;
-            std::uint64_t b = 0;
-            std::memcpy(&a, now + at, sizeof a);
-            std::memcpy(&b, before + at, sizeof b);
-            if (a != b) {
-                return true;
-            }
-        }
-        return false;
+        return !platform::same_cells(frame.cells[r].data(), last_.cells[r].data(),
+                                     platform::frame_columns);
     }
 
     // Whether the cell differs from the last frame's, in the picture.

@@ -9,8 +9,6 @@
 
 namespace mirl::platform {
 
-namespace {
-
 static_assert(std::has_unique_object_representations_v<ScreenCell>,
               "lines of cells are compared as bytes");
 
@@ -38,6 +36,8 @@ bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns) {
     }
     return true;
 }
+
+namespace {
 
 struct EraseBelow {
     int row = 1;

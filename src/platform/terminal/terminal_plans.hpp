@@ -36,6 +36,9 @@ struct Plan {
     bool erase_every_blank_run = false; // also runs shorter than their erase
 };
 
+// The first `columns` cells of `a` and `b` are the same.
+bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns);
+
 // Every cell of the first `columns` looks as the frame asks, known to be
 // exactly the frame's cells.
 bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns);
