@@ -48,6 +48,8 @@ struct CursorState {
 
 namespace detail {
 
+// The terminal's own encoder, not the program's: a fault in that one would
+// otherwise be hidden by the very check meant to find it.
 inline std::string utf8(char32_t u) {
     std::string out;
     if (u < 0x80) {
