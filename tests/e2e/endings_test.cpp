@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -159,6 +158,13 @@ TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
     return ::testing::AssertionSuccess();
 }
 
+// Sends `signal` from outside and waits for the end it brings.
+template <int signal>
+ExitStatus signalled(PtySession& app) {
+    ::kill(app.pid(), signal);
+    return app.wait_exit();
+}
+
 // Every way the program ends gives the terminal back whole: the modes as
 // found, the cursor shown, and the colours the terminal's own, so that the
 // shell's next text is not grey on black (the sequence that gives them back
@@ -196,27 +202,9 @@ TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
              return app.wait_exit();
          },
          {62, 0}},
-        {"SIGTERM",
-         {},
-         [](PtySession& app) {
-             ::kill(app.pid(), SIGTERM);
-             return app.wait_exit();
-         },
-         killed_by(SIGTERM)},
-        {"SIGHUP",
-         {},
-         [](PtySession& app) {
-             ::kill(app.pid(), SIGHUP);
-             return app.wait_exit();
-         },
-         killed_by(SIGHUP)},
-        {"SIGUSR1",
-         {},
-         [](PtySession& app) {
-             ::kill(app.pid(), SIGUSR1);
-             return app.wait_exit();
-         },
-         killed_by(SIGUSR1)},
+        {"SIGTERM", {}, signalled<SIGTERM>, killed_by(SIGTERM)},
+        {"SIGHUP", {}, signalled<SIGHUP>, killed_by(SIGHUP)},
+        {"SIGUSR1", {}, signalled<SIGUSR1>, killed_by(SIGUSR1)},
         {"Ctrl-C in a window too small",
          {.columns = 60, .lines = 20},
          [](PtySession& app) {
@@ -483,13 +471,6 @@ TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
-// Whether `pid` is blocked in a write to its standard output.
-bool in_write_to_output(pid_t pid) {
-    std::string call;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
-    return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
-}
-
 // A stop while the terminal takes nothing (nobody reads it, and the program
 // waits to write the repaints that changes of size ask for): the program
 // stops at once, with the terminal's modes as found, and once continued and
@@ -503,12 +484,13 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
         app, [&] { return dir.read("job.pid").ends_with('\n'); }, "job.pid");
     const pid_t job = std::stoi(dir.read("job.pid"));
     auto deadline = std::chrono::steady_clock::now() + 20s;
-    for (int columns = 81; !in_write_to_output(job) && std::chrono::steady_clock::now() < deadline;
+    for (int columns = 81;
+         !sleeps_in_write(job, STDOUT_FILENO) && std::chrono::steady_clock::now() < deadline;
          columns = 161 - columns) {
         app.resize(columns, 25);
         ::usleep(2000);
     }
-    ASSERT_TRUE(in_write_to_output(job));
+    ASSERT_TRUE(sleeps_in_write(job, STDOUT_FILENO));
 
     ::kill(job, SIGTSTP);
     const std::string stopped = "stopped " + std::to_string(SIGTSTP);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -405,10 +406,19 @@ void PtySession::wait_for_raw_mode(std::chrono::milliseconds limit) {
     }
 }
 
-bool PtySession::in_write_to_output() const {
+bool sleeps_in_write(pid_t pid, int fd) {
     std::string call;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/syscall"), call);
-    return call.starts_with(std::to_string(SYS_write) + " 0x1 ");
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+    std::ostringstream prefix;
+    prefix << SYS_write << ' ';
+    if (fd >= 0) {
+        prefix << "0x" << std::hex << fd << ' ';
+    }
+    return call.starts_with(prefix.str());
+}
+
+bool PtySession::in_write_to_output() const {
+    return sleeps_in_write(pid_, STDOUT_FILENO);
 }
 
 void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {

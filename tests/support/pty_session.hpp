@@ -50,6 +50,10 @@ struct PtyOptions {
     std::string stderr_file{}; // standard error to this file, created afresh
 };
 
+// Whether process `pid` sleeps in a write, to descriptor `fd` when it is not
+// -1 (from what /proc says of the call it is in).
+bool sleeps_in_write(pid_t pid, int fd = -1);
+
 struct ExitStatus {
     int code = -1;  // the exit code, or -1 when a signal ended the program
     int signal = 0; // the signal that ended it, or 0

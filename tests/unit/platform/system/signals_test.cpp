@@ -2,6 +2,7 @@
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "pty_session.hpp"
 
 #include <array>
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
@@ -308,13 +308,6 @@ TEST(SignalWatch, StopGivesBackFirstAndTakesOverAfterContinuing) {
     EXPECT_EQ(read_all(child.report), "sc");
 }
 
-// Whether `pid` sleeps in a write.
-bool in_write(pid_t pid) {
-    std::string call;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
-    return call.starts_with(std::to_string(SYS_write) + " ");
-}
-
 // A stop while a write blocks on an output that takes nothing stops the
 // process at once, without waiting for the write; after the continue the
 // write goes on, and is whole once the reader takes bytes.
@@ -325,10 +318,10 @@ TEST(SignalWatch, AStopWhileAWriteBlocksStopsAtOnce) {
         say(report, write_once(full.ends[1], "x") == 1 ? 'w' : '?');
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
-    while (!in_write(child.pid) && std::chrono::steady_clock::now() < deadline) {
+    while (!e2e::sleeps_in_write(child.pid) && std::chrono::steady_clock::now() < deadline) {
         ::usleep(1000);
     }
-    ASSERT_TRUE(in_write(child.pid));
+    ASSERT_TRUE(e2e::sleeps_in_write(child.pid));
     ::kill(child.pid, SIGTSTP);
     int status = 0;
     pid_t seen = 0;
