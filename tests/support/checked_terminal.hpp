@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace mirl::test {
 
@@ -83,6 +85,8 @@ class CheckedTerminal : public platform::Display {
                                     .glyphs = profile.glyphs},
           terminal_(columns, lines) {
         platform::set_size(shown_, columns, lines);
+        size_looks();
+        terminal_.on_move([this](VTermRect dest, VTermRect src) { move_looks(dest, src); });
     }
 
     // Every fault found, as it is found.
@@ -93,10 +97,12 @@ class CheckedTerminal : public platform::Display {
     };
     std::string failure;
     int presents = 0;
-    // False: a present, and the release, look only at the cells where the frame changed and
-    // at those the terminal changed (written, erased or moved over since the
-    // last look): every other cell still shows what it showed, which was
-    // right, so that nothing is missed. Fast enough for the fuzzer.
+    // False: a present, and the release, look only at the cells where the
+    // frame changed and at those the terminal changed (written, erased or
+    // moved over since the last look), a scroll's lines where they came from
+    // the cells the terminal moved: every other cell still shows what it
+    // showed, which was right, so that nothing is missed. Fast enough for
+    // the fuzzer.
     bool every_line = true;
 
     bool reset() override {
@@ -141,21 +147,49 @@ class CheckedTerminal : public platform::Display {
     }
 
     void check_cells(const platform::VideoFrame& frame, bool all) {
+        if (looked_size_ != std::pair{terminal_.columns(), terminal_.lines()}) {
+            // Resized, so that every cell counts as changed.
+            size_looks();
+        }
         for (int row = 1; row <= terminal_.lines(); ++row) {
-            if (!all && !terminal_.damaged(row) && !row_changed(frame, row)) {
+            const auto r = static_cast<std::size_t>(row - 1);
+            if (!all && !terminal_.damaged(row) && moved_rows_[r] == 0 &&
+                !row_changed(frame, row)) {
                 continue;
             }
             for (int column = 1; column <= terminal_.columns(); ++column) {
-                if (!all && !terminal_.damaged(row, column) && !changed(frame, row, column)) {
+                std::uint32_t& looked = looked_[r * static_cast<std::size_t>(terminal_.columns()) +
+                                                static_cast<std::size_t>(column - 1)];
+                const std::uint32_t want = look_key(frame, row, column);
+                if (!all && !terminal_.damaged(row, column) && looked == want) {
                     continue;
                 }
                 if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
                     on_fault(*fault);
                     return;
                 }
+                looked = want;
             }
         }
         terminal_.forget_damage();
+        moved_rows_.assign(moved_rows_.size(), 0);
+    }
+
+    void size_looks() {
+        looked_size_ = {terminal_.columns(), terminal_.lines()};
+        looked_.assign(static_cast<std::size_t>(terminal_.columns() * terminal_.lines()), 0);
+        moved_rows_.assign(static_cast<std::size_t>(terminal_.lines()), 0);
+    }
+
+    // The frame's cell as a cell of the terminal shows it: the cell, or a
+    // default blank beyond the picture, which no cell inside equals.
+    static std::uint32_t look_key(const platform::VideoFrame& frame, int row, int column) {
+        if (row > platform::frame_lines || column > platform::frame_columns) {
+            return 0;
+        }
+        const platform::ScreenCell cell =
+            frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+        return 1U << 16 | std::uint32_t{cell.attribute} << 8 | cell.character;
     }
 
     // Whether the line differs from the last frame's, in the picture.
@@ -168,14 +202,15 @@ class CheckedTerminal : public platform::Display {
                                      platform::frame_columns);
     }
 
-    // Whether the cell differs from the last frame's, in the picture.
-    bool changed(const platform::VideoFrame& frame, int row, int column) const {
-        if (row > platform::frame_lines || column > platform::frame_columns) {
-            return false;
+    // A scroll moved cells: what each showed when last looked at moves with it.
+    void move_looks(VTermRect dest, VTermRect src) {
+        if (looked_size_ != std::pair{terminal_.columns(), terminal_.lines()}) {
+            return; // during a resize, after which every cell counts as changed
         }
-        const auto r = static_cast<std::size_t>(row - 1);
-        const auto c = static_cast<std::size_t>(column - 1);
-        return frame.cells[r][c] != last_.cells[r][c];
+        e2e::move_cells(looked_, terminal_.columns(), dest, src);
+        for (int row = dest.start_row; row < dest.end_row; ++row) {
+            moved_rows_[static_cast<std::size_t>(row)] = 1;
+        }
     }
 
     platform::TerminalProfile profile_;
@@ -183,6 +218,11 @@ class CheckedTerminal : public platform::Display {
     platform::TerminalState shown_;
     e2e::VirtualTerminal terminal_;
     platform::VideoFrame last_;
+    // What each cell of the terminal showed when last looked at, as
+    // look_key has it, line by line; and the lines a scroll moved since.
+    std::pair<int, int> looked_size_; // columns and lines
+    std::vector<std::uint32_t> looked_;
+    std::vector<std::uint8_t> moved_rows_;
 };
 
 } // namespace mirl::test

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,19 @@ constexpr int swap_red_blue(int c) {
     return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
 }
 
+// The PC colour of each entry of the palette from 8 on, or other_colour.
+inline constexpr std::array<int, 256> pc_of_index = [] {
+    std::array<int, 256> pc{};
+    for (int index = 8; index < 256; ++index) {
+        pc[static_cast<std::size_t>(index)] =
+            index < 16 ? swap_red_blue(index - 8) + 8 : other_colour;
+    }
+    for (int c = 0; c < 16; ++c) {
+        pc[static_cast<std::size_t>(pc_index256[static_cast<std::size_t>(c)])] = c;
+    }
+    return pc;
+}();
+
 inline int pc_colour(const VTermColor& colour, bool is_default, bool bold_brightens) {
     if (is_default) {
         return default_colour;
@@ -97,15 +111,7 @@ inline int pc_colour(const VTermColor& colour, bool is_default, bool bold_bright
         if (index < 8) {
             return swap_red_blue(index) + (bold_brightens ? 8 : 0);
         }
-        if (index < 16) {
-            return swap_red_blue(index - 8) + 8;
-        }
-        for (int c = 0; c < 16; ++c) {
-            if (pc_index256[static_cast<std::size_t>(c)] == index) {
-                return c;
-            }
-        }
-        return other_colour;
+        return pc_of_index[static_cast<std::size_t>(index)];
     }
     const std::uint32_t rgb = (std::uint32_t{colour.rgb.red} << 16) |
                               (std::uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
@@ -118,6 +124,21 @@ inline int pc_colour(const VTermColor& colour, bool is_default, bool bold_bright
 }
 
 } // namespace detail
+
+// Moves the cells of rectangle `src` to `dest`, of the same size, in a grid
+// `columns` wide, line by line, as libvterm moves them: the two may overlap.
+template <typename Cell>
+void move_cells(std::vector<Cell>& grid, int columns, VTermRect dest, VTermRect src) {
+    const int rows = dest.end_row - dest.start_row;
+    const auto width = static_cast<std::size_t>(dest.end_col - dest.start_col);
+    for (int i = 0; i < rows; ++i) {
+        const int row = dest.start_row <= src.start_row ? i : rows - 1 - i;
+        std::memmove(
+            &grid[static_cast<std::size_t>((dest.start_row + row) * columns + dest.start_col)],
+            &grid[static_cast<std::size_t>((src.start_row + row) * columns + src.start_col)],
+            width * sizeof(Cell));
+    }
+}
 
 class VirtualTerminal {
   public:
@@ -160,6 +181,15 @@ class VirtualTerminal {
     void forget_damage() {
         damaged_.assign(damaged_.size(), 0);
         damaged_rows_.assign(damaged_rows_.size(), 0);
+    }
+
+    // Where a scroll moves lines to, as it moves them: told the rectangle
+    // the cells went to and the one they came from, the owner can move what
+    // it knows of them. With a hook set, a moved cell counts as changed only
+    // where the cell it came from did; without one, every cell a scroll
+    // moves counts as changed.
+    void on_move(std::function<void(VTermRect dest, VTermRect src)> hook) {
+        moved_ = std::move(hook);
     }
 
     // Where the terminal's answers to queries (DSR, DA) go.
@@ -253,6 +283,26 @@ class VirtualTerminal {
         }
         return 1;
     }
+    static int moverect(VTermRect dest, VTermRect src, void* user) {
+        auto* self = static_cast<VirtualTerminal*>(user);
+        const auto inside = [self](const VTermRect& rect) {
+            return rect.start_row >= 0 && rect.end_row <= self->lines_ && rect.start_col >= 0 &&
+                   rect.end_col <= self->columns_;
+        };
+        if (!self->moved_ || !inside(dest) || !inside(src)) {
+            return 0; // libvterm then counts every cell moved to as changed
+        }
+        move_cells(self->damaged_, self->columns_, dest, src);
+        for (int row = dest.start_row; row < dest.end_row; ++row) {
+            const auto first = self->damaged_.begin() + row * self->columns_;
+            if (std::find(first + dest.start_col, first + dest.end_col, 1) !=
+                first + dest.end_col) {
+                self->damaged_rows_[static_cast<std::size_t>(row)] = 1;
+            }
+        }
+        self->moved_(dest, src);
+        return 1;
+    }
     static int settermprop(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<VirtualTerminal*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) {
@@ -269,7 +319,7 @@ class VirtualTerminal {
         }
     }
     static constexpr VTermScreenCallbacks callbacks{&VirtualTerminal::damage,
-                                                    nullptr,
+                                                    &VirtualTerminal::moverect,
                                                     nullptr,
                                                     &VirtualTerminal::settermprop,
                                                     nullptr,
@@ -286,6 +336,7 @@ class VirtualTerminal {
     std::vector<std::uint8_t> damaged_; // a mark a cell, line by line
     std::vector<std::uint8_t> damaged_rows_;
     std::function<void(std::string_view)> answer_;
+    std::function<void(VTermRect, VTermRect)> moved_;
 };
 
 } // namespace mirl::e2e
