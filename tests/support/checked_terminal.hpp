@@ -143,7 +143,11 @@ class CheckedTerminal : public platform::Display {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);
         }
-        terminal_.feed(as_utf8(profile_.glyphs, out));
+        if (profile_.glyphs == platform::GlyphMode::cp437) {
+            terminal_.feed(as_utf8(profile_.glyphs, out));
+        } else {
+            terminal_.feed(out);
+        }
     }
 
     void check_cells(const platform::VideoFrame& frame, bool all) {
@@ -157,11 +161,14 @@ class CheckedTerminal : public platform::Display {
                 !row_changed(frame, row)) {
                 continue;
             }
-            for (int column = 1; column <= terminal_.columns(); ++column) {
-                std::uint32_t& looked = looked_[r * static_cast<std::size_t>(terminal_.columns()) +
-                                                static_cast<std::size_t>(column - 1)];
+            const int columns = terminal_.columns();
+            std::uint32_t* const looked_line = &looked_[r * static_cast<std::size_t>(columns)];
+            const std::uint8_t* const damage = terminal_.damage_marks(row);
+            for (int column = 1; column <= columns; ++column) {
+                const auto c = static_cast<std::size_t>(column - 1);
+                std::uint32_t& looked = looked_line[c];
                 const std::uint32_t want = look_key(frame, row, column);
-                if (!all && !terminal_.damaged(row, column) && looked == want) {
+                if (!all && damage[c] == 0 && looked == want) {
                     continue;
                 }
                 if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {

@@ -170,17 +170,23 @@ class VirtualTerminal {
         vterm_set_size(vt_, lines, columns);
     }
 
-    // Whether the cell may have changed since forget_damage(): something
-    // was written to it, erased it or moved over it (every cell counts as
-    // changed at the start and after a resize).
-    bool damaged(int row, int column) const {
-        return damaged_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)] != 0;
+    // Line `row`'s marks, a cell each: not 0 where the cell may have changed
+    // since forget_damage(), something written to it, erasing it or moving
+    // over it (every cell counts as changed at the start and after a
+    // resize).
+    const std::uint8_t* damage_marks(int row) const {
+        return &damaged_[static_cast<std::size_t>((row - 1) * columns_)];
     }
     // Whether any cell of the line may have changed.
     bool damaged(int row) const { return damaged_rows_[static_cast<std::size_t>(row - 1)] != 0; }
     void forget_damage() {
-        damaged_.assign(damaged_.size(), 0);
-        damaged_rows_.assign(damaged_rows_.size(), 0);
+        // Only a line marked has a cell marked.
+        for (int row = 0; row < lines_; ++row) {
+            if (damaged_rows_[static_cast<std::size_t>(row)] != 0) {
+                std::fill_n(damaged_.begin() + row * columns_, columns_, 0);
+                damaged_rows_[static_cast<std::size_t>(row)] = 0;
+            }
+        }
     }
 
     // Where a scroll moves lines to, as it moves them: told the rectangle
