@@ -11,29 +11,41 @@ namespace mirl::platform {
 
 namespace {
 
-// The bytes of each character's glyph, looked up once a present.
+// The bytes of each character's glyph in each mode, worked out once.
 class Glyphs {
   public:
-    explicit Glyphs(GlyphMode mode) : mode_(mode) {}
+    explicit Glyphs(GlyphMode mode) : glyphs_(table()[static_cast<std::size_t>(mode)]) {}
 
-    std::string_view of(std::uint8_t character) {
-        Glyph& glyph = glyphs_[character];
-        if (glyph.size == 0) {
-            std::string bytes;
-            append_glyph(bytes, mode_, character);
-            glyph.size =
-                static_cast<std::uint8_t>(bytes.copy(glyph.bytes.data(), glyph.bytes.size()));
-        }
+    std::string_view of(std::uint8_t character) const {
+        const Glyph& glyph = glyphs_[character];
         return {glyph.bytes.data(), glyph.size};
     }
 
   private:
     struct Glyph {
         std::array<char, 4> bytes{};
-        std::uint8_t size = 0; // none is empty
+        std::uint8_t size = 0;
     };
-    GlyphMode mode_;
-    std::array<Glyph, 256> glyphs_{};
+    using Table = std::array<std::array<Glyph, 256>, 3>;
+
+    static const Table& table() {
+        static const Table glyphs = [] {
+            Table t{};
+            for (std::size_t mode = 0; mode < t.size(); ++mode) {
+                for (std::size_t c = 0; c < 256; ++c) {
+                    std::string bytes;
+                    append_glyph(bytes, static_cast<GlyphMode>(mode), static_cast<std::uint8_t>(c));
+                    Glyph& glyph = t[mode][c];
+                    glyph.size = static_cast<std::uint8_t>(
+                        bytes.copy(glyph.bytes.data(), glyph.bytes.size()));
+                }
+            }
+            return t;
+        }();
+        return glyphs;
+    }
+
+    const std::array<Glyph, 256>& glyphs_;
 };
 
 // The pen changes, worked out once a present: the plans go between the same
@@ -87,7 +99,7 @@ struct Outcome {
 
 class Trial {
   public:
-    Trial(const Task& task, Glyphs& glyphs, PenChanges& pens, const Plan& plan)
+    Trial(const Task& task, const Glyphs& glyphs, PenChanges& pens, const Plan& plan)
         : task_(task), glyphs_(glyphs), pens_(pens), plan_(plan),
           settings_(task.terminal.settings) {
         if (plan.scroll) {
@@ -103,6 +115,8 @@ class Trial {
         const VideoFrame& frame = task_.frame;
         const bool was_visible = settings_.cursor_visible == true;
         std::string body;
+        // Room for as much as can win: fewer allocations as the bytes grow.
+        body.reserve(std::min(limit, std::size_t{4096}));
         if (plan_.scroll) {
             scroll(body);
         }
@@ -442,7 +456,7 @@ class Trial {
     bool fits(int pen, ScreenCell cell) const { return pen_fits(task_.profile.colours, pen, cell); }
 
     const Task& task_;
-    Glyphs& glyphs_;
+    const Glyphs& glyphs_;
     PenChanges& pens_;
     const Plan plan_;
     TerminalSettings settings_;
@@ -457,8 +471,8 @@ class Trial {
 
 // The terminal after `plan`: every cell drawn shows the frame's.
 void carry_out(TerminalState& terminal, const Task& task, const Plan& plan) {
+    const ScrollHint& hint = task.frame.scroll;
     if (plan.scroll) {
-        const ScrollHint& hint = task.frame.scroll;
         const ShownLine fill = scroll_fill(task);
         for (int row = hint.top; row <= hint.bottom; ++row) {
             const int from = row + hint.count;
@@ -473,6 +487,11 @@ void carry_out(TerminalState& terminal, const Task& task, const Plan& plan) {
     }
     const auto columns = static_cast<std::size_t>(task.columns());
     for (int row = 1; row <= task.lines(); ++row) {
+        const bool moved = plan.scroll && row >= hint.top && row <= hint.bottom;
+        const bool erased = plan.erase_from != 0 && row >= plan.erase_from;
+        if (!moved && !erased && task.shown_unchanged[static_cast<std::size_t>(row - 1)]) {
+            continue; // it has the frame's cells already
+        }
         ShownLine& line = terminal.shown[row - 1];
         std::copy_n(task.cells(row).begin(), columns, line.cells.begin());
         line.known = std::max(line.known, task.columns());
@@ -488,13 +507,17 @@ std::string paint(TerminalState& terminal, const VideoFrame& frame,
     Glyphs glyphs(profile.glyphs);
     PenChanges pens(profile.colours);
     // The first of the shortest. An erase, where there is one, is tried
-    // first, as it is shortest most often; each way stops as soon as it
-    // cannot win.
+    // first, then a scroll, as they are shortest most often; each way stops
+    // as soon as it cannot win.
+    const auto rank = [&plans](int i) {
+        const Plan& plan = plans.list[static_cast<std::size_t>(i)];
+        return plan.erase_from != 0 ? 0 : plan.scroll ? 1 : 2;
+    };
     std::array<int, Plans::most> order{};
     int next = 0;
-    for (const bool erasing : {true, false}) {
+    for (const int tried : {0, 1, 2}) {
         for (int i = 0; i < plans.count; ++i) {
-            if ((plans.list[static_cast<std::size_t>(i)].erase_from != 0) == erasing) {
+            if (rank(i) == tried) {
                 order[static_cast<std::size_t>(next++)] = i;
             }
         }
