@@ -163,16 +163,15 @@ void TextScreen::teletype_line_feed() {
 }
 
 platform::VideoFrame TextScreen::frame() const {
-    platform::VideoFrame f;
-    f.cells = cells;
-    f.cursor_row = cursor_row;
-    f.cursor_column = std::min(cursor_column, screen_width);
-    f.cursor_visible = cursor_visible;
-    f.cursor_shape = cursor_shape;
-    f.scroll = scroll;
-    f.clears = clears;
-    f.key_line_on = key_line_on;
-    return f;
+    // Built in one go: the cells are copied once, not filled first.
+    return {.cells = cells,
+            .cursor_row = cursor_row,
+            .cursor_column = std::min(cursor_column, screen_width),
+            .cursor_visible = cursor_visible,
+            .cursor_shape = cursor_shape,
+            .scroll = scroll,
+            .clears = clears,
+            .key_line_on = key_line_on};
 }
 
 } // namespace mirl
