@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -48,8 +49,12 @@ using platform::KeyName;
 
 // Where MIRL_APP.TXT is written: a scratch directory made once, entered for
 // each run and left again, so that the fuzzer's own paths stay the caller's.
+// In memory where the system has /dev/shm, as every run removes, writes and
+// reads the file, which costs a disk's file system more.
+// It is removed when the fuzzer exits, not when it dies of a fault.
 int scratch_directory = -1;
 int callers_directory = -1;
+std::filesystem::path scratch_path;
 
 // Aborts in the caller's directory, where the fuzzer leaves the input.
 void require(bool condition, const char* what) {
@@ -126,11 +131,18 @@ void require_app_file_whole() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char name[] = "/tmp/fuzz_interview.XXXXXX";
-    require(::mkdtemp(name) != nullptr, "no scratch directory");
+    char in_memory[] = "/dev/shm/fuzz_interview.XXXXXX";
+    char on_disk[] = "/tmp/fuzz_interview.XXXXXX";
+    const char* name = ::mkdtemp(in_memory) != nullptr ? in_memory : ::mkdtemp(on_disk);
+    require(name != nullptr, "no scratch directory");
     scratch_directory = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     callers_directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     require(scratch_directory >= 0 && callers_directory >= 0, "no scratch directory");
+    scratch_path = name;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_path, ignored);
+    });
     return 0;
 }
 

@@ -115,8 +115,11 @@ class Trial {
         const VideoFrame& frame = task_.frame;
         const bool was_visible = settings_.cursor_visible == true;
         std::string body;
-        // Room for as much as can win: fewer allocations as the bytes grow.
-        body.reserve(std::min(limit, std::size_t{4096}));
+        // Room for as much as can win, where that is known: fewer
+        // allocations as the bytes grow.
+        if (limit != std::string::npos) {
+            body.reserve(limit);
+        }
         if (plan_.scroll) {
             scroll(body);
         }

@@ -290,7 +290,12 @@ Plans plans_for(const Task& task) {
                 continue;
             }
             if (const auto erase = cheapest_erase(*estimates, erased, task.lines())) {
-                plans.add({scroll, erase->row, erase->background});
+                // From the first line, the erase comes first either way; sent
+                // as the first, it is the same, or shorter where the moves
+                // after it need no hiding of the cursor.
+                if (scroll || erase->row > 1) {
+                    plans.add({scroll, erase->row, erase->background});
+                }
                 if (!scroll) {
                     plans.add({false, erase->row, erase->background, true});
                 }
