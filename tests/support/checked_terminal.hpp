@@ -14,6 +14,7 @@
 #include "virtual_terminal.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -171,9 +172,14 @@ class CheckedTerminal : public platform::Display {
                 if (!all && damage[c] == 0 && looked == want) {
                     continue;
                 }
-                if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
-                    on_fault(*fault);
-                    return;
+                const e2e::VirtualTerminal::RawCell raw = terminal_.raw(row, column);
+                Seen& seen = seen_[(want * 2654435761U) >> 22];
+                if (seen.key != want + 1 || seen.raw != raw) {
+                    if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
+                        on_fault(*fault);
+                        return;
+                    }
+                    seen = {want + 1, raw};
                 }
                 looked = want;
             }
@@ -227,6 +233,14 @@ class CheckedTerminal : public platform::Display {
     platform::VideoFrame last_;
     // What each cell of the terminal showed when last looked at, as
     // look_key has it, line by line; and the lines a scroll moved since.
+    // Cells of libvterm found to show a frame's cell right, by that cell's
+    // look_key, one more (0 for none): the same cell shows it right again,
+    // whatever line it is on.
+    struct Seen {
+        std::uint32_t key = 0;
+        e2e::VirtualTerminal::RawCell raw{};
+    };
+    std::array<Seen, 1024> seen_{};
     std::pair<int, int> looked_size_; // columns and lines
     std::vector<std::uint32_t> looked_;
     std::vector<std::uint8_t> moved_rows_;

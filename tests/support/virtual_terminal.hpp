@@ -227,6 +227,22 @@ class VirtualTerminal {
         return look_at(row, column, c);
     }
 
+    // What look() reads of a cell, as libvterm has it: its first character,
+    // its colours, and whether it is bold or blinks. Cells that are the same
+    // here look the same; cheaper than look(), to compare with a cell seen
+    // before. The cell must lie inside the terminal.
+    using RawCell = std::array<std::uint32_t, 4>;
+    RawCell raw(int row, int column) const {
+        static_assert(sizeof(VTermColor) == sizeof(std::uint32_t));
+        VTermScreenCell c;
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        RawCell out{c.chars[0], 0, 0,
+                    (c.attrs.bold != 0 ? 1U : 0U) | (c.attrs.blink != 0 ? 2U : 0U)};
+        std::memcpy(&out[1], &c.fg, sizeof c.fg);
+        std::memcpy(&out[2], &c.bg, sizeof c.bg);
+        return out;
+    }
+
     // The characters of line `row`, trailing blanks removed.
     std::string row_text(int row) const {
         std::string text;
