@@ -153,13 +153,17 @@ class VirtualTerminal {
         damaged_.assign(static_cast<std::size_t>(columns * lines), 1);
         damaged_rows_.assign(static_cast<std::size_t>(lines), 1);
         vterm_screen_set_callbacks(screen_, &callbacks, this);
+        vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_ROW);
         vterm_screen_reset(screen_, 1);
     }
     ~VirtualTerminal() { vterm_free(vt_); }
     VirtualTerminal(const VirtualTerminal&) = delete;
     VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
-    void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void feed(std::string_view bytes) {
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+    }
 
     // As a terminal window does: what lies beyond the new size is lost.
     void resize(int columns, int lines) {
