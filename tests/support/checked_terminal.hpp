@@ -174,7 +174,10 @@ class CheckedTerminal : public platform::Display {
                 }
                 const e2e::VirtualTerminal::RawCell raw = terminal_.raw(row, column);
                 Seen& seen = seen_[(want * 2654435761U) >> 22];
-                if (seen.key != want + 1 || seen.raw != raw) {
+                // Compared word by word: std::array's == calls memcmp, which
+                // the sanitized builds intercept.
+                if (seen.key != want + 1 || seen.raw[0] != raw[0] || seen.raw[1] != raw[1] ||
+                    seen.raw[2] != raw[2] || seen.raw[3] != raw[3]) {
                     if (const auto fault = cell_fault(terminal_, frame, row, column, check_)) {
                         on_fault(*fault);
                         return;

@@ -238,7 +238,9 @@ class VirtualTerminal {
     using RawCell = std::array<std::uint32_t, 4>;
     RawCell raw(int row, int column) const {
         static_assert(sizeof(VTermColor) == sizeof(std::uint32_t));
-        VTermScreenCell c;
+        // A cell kept for it: a local one whose address libvterm takes costs
+        // more in the sanitized builds than the call.
+        VTermScreenCell& c = raw_cell_;
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
         RawCell out{c.chars[0], 0, 0,
                     (c.attrs.bold != 0 ? 1U : 0U) | (c.attrs.blink != 0 ? 2U : 0U)};
@@ -363,6 +365,7 @@ class VirtualTerminal {
     std::vector<std::uint8_t> damaged_rows_;
     std::function<void(std::string_view)> answer_;
     std::function<void(VTermRect, VTermRect)> moved_;
+    mutable VTermScreenCell raw_cell_{};
 };
 
 } // namespace mirl::e2e

@@ -342,10 +342,11 @@ class Trial {
 
     // A move on along the line from the last change, as the glyphs move the
     // cursor themselves (from the last column, to the next line), is no
-    // stray: the cursor is not seen away from the drawing.
+    // stray: the cursor is not seen away from the drawing. Asked once a cell
+    // changed.
     bool goes_on(Position target) const {
-        const std::optional<Position> from = settings_.cursor ? settings_.cursor : after_change_;
-        return from && from->row == target.row && from->column <= target.column;
+        const Position from = settings_.cursor ? *settings_.cursor : after_change_;
+        return from.row == target.row && from.column <= target.column;
     }
 
     void append_move(Position target, std::string& out) const {
@@ -466,9 +467,10 @@ class Trial {
     ShownLine fill_;   // the lines a scroll brings
     ShownLine erased_; // the lines an erase leaves
     // Whether a cell changed yet, where the cursor stands after the last
-    // change, and whether it moved elsewhere than on along the line since.
+    // change once one did, and whether it moved elsewhere than on along the
+    // line since.
     bool changed_ = false;
-    std::optional<Position> after_change_;
+    Position after_change_;
     bool strayed_ = false;
 };
 

@@ -110,9 +110,14 @@ struct ErasedEstimates {
 
 ErasedEstimates erased_estimates(const Task& task, int limit) {
     ErasedEstimates estimates;
+    // Whether each line of the picture is the line above it again.
+    std::array<bool, frame_lines + 1> as_above{};
+    for (int row = 2; row <= frame_lines; ++row) {
+        as_above[static_cast<std::size_t>(row)] =
+            same_cells(task.cells(row).data(), task.cells(row - 1).data(), frame_columns);
+    }
     for (int row = 1; row <= frame_lines; ++row) {
-        if (row > 1 &&
-            same_cells(task.cells(row).data(), task.cells(row - 1).data(), frame_columns)) {
+        if (as_above[static_cast<std::size_t>(row)]) {
             continue;
         }
         for (const ScreenCell cell : task.cells(row)) {
@@ -137,8 +142,11 @@ ErasedEstimates erased_estimates(const Task& task, int limit) {
         }
         const FrameLine& cells = task.cells(row);
         // Lines alike, such as the blank lines of a screen, cost alike.
-        const bool as_below = row < task.lines() &&
-                              same_cells(cells.data(), task.cells(row + 1).data(), task.columns());
+        const bool as_below =
+            row < task.lines() &&
+            (task.columns() == frame_columns
+                 ? as_above[static_cast<std::size_t>(row + 1)]
+                 : same_cells(cells.data(), task.cells(row + 1).data(), task.columns()));
         // Backgrounds that look alike cost alike, and so do all those that
         // no blank of the line shows: the line is drawn in full over them.
         // Looks are a background or default_pen's, -1: indexed from 0 by
