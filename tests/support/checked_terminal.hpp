@@ -165,10 +165,13 @@ class CheckedTerminal : public platform::Display {
             const int columns = terminal_.columns();
             std::uint32_t* const looked_line = &looked_[r * static_cast<std::size_t>(columns)];
             const std::uint8_t* const damage = terminal_.damage_marks(row);
+            const platform::FrameLine* const line =
+                row <= platform::frame_lines ? &frame.cells[r] : nullptr;
             for (int column = 1; column <= columns; ++column) {
                 const auto c = static_cast<std::size_t>(column - 1);
                 std::uint32_t& looked = looked_line[c];
-                const std::uint32_t want = look_key(frame, row, column);
+                const std::uint32_t want =
+                    line != nullptr && column <= platform::frame_columns ? look_key((*line)[c]) : 0;
                 if (!all && damage[c] == 0 && looked == want) {
                     continue;
                 }
@@ -197,14 +200,9 @@ class CheckedTerminal : public platform::Display {
         moved_rows_.assign(static_cast<std::size_t>(terminal_.lines()), 0);
     }
 
-    // The frame's cell as a cell of the terminal shows it: the cell, or a
-    // default blank beyond the picture, which no cell inside equals.
-    static std::uint32_t look_key(const platform::VideoFrame& frame, int row, int column) {
-        if (row > platform::frame_lines || column > platform::frame_columns) {
-            return 0;
-        }
-        const platform::ScreenCell cell =
-            frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    // A frame's cell as a cell of the terminal shows it; 0, which no cell
+    // of the picture has, is the default blank beyond it.
+    static std::uint32_t look_key(platform::ScreenCell cell) {
         return 1U << 16 | std::uint32_t{cell.attribute} << 8 | cell.character;
     }
 

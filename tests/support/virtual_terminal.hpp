@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -242,11 +243,8 @@ class VirtualTerminal {
         // more in the sanitized builds than the call.
         VTermScreenCell& c = raw_cell_;
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        RawCell out{c.chars[0], 0, 0,
-                    (c.attrs.bold != 0 ? 1U : 0U) | (c.attrs.blink != 0 ? 2U : 0U)};
-        std::memcpy(&out[1], &c.fg, sizeof c.fg);
-        std::memcpy(&out[2], &c.bg, sizeof c.bg);
-        return out;
+        return {c.chars[0], std::bit_cast<std::uint32_t>(c.fg), std::bit_cast<std::uint32_t>(c.bg),
+                (c.attrs.bold != 0 ? 1U : 0U) | (c.attrs.blink != 0 ? 2U : 0U)};
     }
 
     // The characters of line `row`, trailing blanks removed.
