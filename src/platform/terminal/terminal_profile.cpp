@@ -266,7 +266,9 @@ void append_pen_change(std::string& out, ColourMode mode, int from, int to) {
     add_colour(params, parameters.foreground, have.known, have.foreground, want.foreground);
     add_colour(params, parameters.background, have.known, have.background, want.background);
     if (!params.empty()) {
-        out += "\x1b[" + params + 'm';
+        out += "\x1b[";
+        out += params;
+        out += 'm';
     }
 }
 
