@@ -213,8 +213,9 @@ class Trial {
         if (task_.unchanged_at(shown, row)) {
             return;
         }
-        int column = 1;
-        while (column <= task_.columns()) {
+        const ChangedColumns changed = changed_columns(shown, cells, task_.columns());
+        int column = changed.first;
+        while (column <= changed.last) {
             const ScreenCell cell = cells[column - 1];
             if (shows(task_.profile.colours, shown, column, cell)) {
                 ++column;

@@ -57,12 +57,12 @@ constexpr int run_cost = sequence::counted_length(2);
 // gap longer than one. `shows(column)`: the cell already looks as the frame
 // asks.
 template <typename Shows>
-int estimate(const Task& task, const FrameLine& cells, Shows shows) {
+int estimate(const Task& task, const FrameLine& cells, ChangedColumns changed, Shows shows) {
     int cost = 0;
     int gap = move_cost;
     int blanks = 0;
     int repeats = 0;
-    for (int column = 1; column <= task.columns(); ++column) {
+    for (int column = changed.first; column <= changed.last; ++column) {
         if (shows(column)) {
             ++gap;
             continue;
@@ -90,9 +90,10 @@ std::array<int, frame_lines + 1> kept_estimates(const Task& task, bool scroll) {
         const FrameLine& cells = task.cells(row);
         kept[row] = kept[row - 1];
         if (!task.unchanged_at(shown, row)) {
-            kept[row] += estimate(task, cells, [&](int column) {
-                return shows(task.profile.colours, shown, column, cells[column - 1]);
-            });
+            kept[row] += estimate(
+                task, cells, changed_columns(shown, cells, task.columns()), [&](int column) {
+                    return shows(task.profile.colours, shown, column, cells[column - 1]);
+                });
         }
     }
     return kept;
@@ -173,7 +174,7 @@ ErasedEstimates erased_estimates(const Task& task, int limit) {
                                                 ? by_look[static_cast<std::size_t>(look + 1)]
                                                 : over_nothing;
                 if (!known) {
-                    known = estimate(task, cells, [&](int column) {
+                    known = estimate(task, cells, {1, task.columns()}, [&](int column) {
                         const ScreenCell cell = cells[column - 1];
                         return is_blank(cell) && blank_look[cell.attribute] == look;
                     });
@@ -221,7 +222,8 @@ bool draws_blanks(const Task& task) {
         }
         const ShownLine& shown = task.terminal.shown[row - 1];
         const FrameLine& cells = task.cells(row);
-        for (int column = 1; column <= task.columns(); ++column) {
+        const ChangedColumns changed = changed_columns(shown, cells, task.columns());
+        for (int column = changed.first; column <= changed.last; ++column) {
             const ScreenCell cell = cells[column - 1];
             if (is_blank(cell) && !shows(task.profile.colours, shown, column, cell)) {
                 return true;
@@ -262,6 +264,23 @@ const ShownLine& scrolled_line(const TerminalState& terminal, const ScrollHint& 
 
 bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns) {
     return shown.known >= columns && same_cells(shown.cells.data(), cells.data(), columns);
+}
+
+ChangedColumns changed_columns(const ShownLine& shown, const FrameLine& cells, int columns) {
+    const int known = std::min(shown.known, columns);
+    int first = 1;
+    while (first <= known && shown.cells[static_cast<std::size_t>(first - 1)] ==
+                                 cells[static_cast<std::size_t>(first - 1)]) {
+        ++first;
+    }
+    int last = columns;
+    if (last <= known) {
+        while (last >= first && shown.cells[static_cast<std::size_t>(last - 1)] ==
+                                    cells[static_cast<std::size_t>(last - 1)]) {
+            --last;
+        }
+    }
+    return {first, last};
 }
 
 Plans plans_for(const Task& task) {

@@ -43,6 +43,17 @@ bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns);
 // exactly the frame's cells.
 bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns);
 
+// The columns from the first to the last of the first `columns` that are not
+// known to hold exactly the frame's cells (none when first > last): every
+// cell outside them shows what the frame asks. The ways of drawing a line
+// look at these alone, as a present changes few cells of most lines it
+// changes.
+struct ChangedColumns {
+    int first = 1;
+    int last = 0;
+};
+ChangedColumns changed_columns(const ShownLine& shown, const FrameLine& cells, int columns);
+
 // What a present starts from, and what the terminal allows there.
 struct Task {
     Task(const TerminalState& terminal, const VideoFrame& frame, const TerminalProfile& profile)
