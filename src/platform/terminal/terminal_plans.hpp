@@ -1,11 +1,13 @@
 // The ways of bringing a terminal to a frame that a present weighs, and
 // what they start from. The painter (terminal_painter.cpp) paints each of
-// them in full and sends the shortest:
+// them, until it cannot win, and sends the shortest:
 //   - the differences drawn over what the terminal shows;
 //   - a terminal scroll first (the frame's ScrollHint), then the differences;
 //   - either of these after everything from one line down is erased (ED) in
 //     one background; without the scroll, also with that erase sent first,
-//     where the cursor may already stand, and the lines above drawn after it;
+//     where the cursor may already stand, and the lines above drawn after it
+//     (from the first line, only that one: the two are the same there, or
+//     the first is shorter);
 //   - the differences with every blank run erased, which may spare hiding
 //     the cursor for the moves around spaces (where a blank is drawn at all).
 //
