@@ -54,8 +54,8 @@ constexpr int run_cost = sequence::counted_length(2);
 
 // About a byte a changed cell, the first blanks of a run and, where the
 // terminal repeats, the first cells of a run of one cell, and a move for each
-// gap longer than one. `shows(column)`: the cell already looks as the frame
-// asks.
+// gap longer than one, in the columns `changed` (every other cell shows the
+// frame's). `shows(column)`: the cell already looks as the frame asks.
 template <typename Shows>
 int estimate(const Task& task, const FrameLine& cells, ChangedColumns changed, Shows shows) {
     int cost = 0;
