@@ -271,17 +271,17 @@ class Trial {
         return (to_line_end ? task_.columns() : last_changed) + 1;
     }
 
-    // Draws the cell at `at` and, where the terminal repeats and that is
-    // shorter, the run of cells after it that the same glyph in the same pen
-    // shows, up to the last of them that needs drawing. Returns the column
-    // after the cells drawn.
+    // Draws the cell at `at` and, where the terminal repeats its glyph and
+    // that is shorter, the run of cells after it that the same glyph in the
+    // same pen shows, up to the last of them that needs drawing. Returns the
+    // column after the cells drawn.
     int put(const ShownLine& shown, Position at, std::string& out) {
         put_one(at.row, at.column, out);
-        if (!task_.profile.repeat) {
-            return at.column + 1;
-        }
         const FrameLine& cells = task_.cells(at.row);
         const ScreenCell first = cells[at.column - 1];
+        if (!repeats_glyph(task_.profile, first.character)) {
+            return at.column + 1;
+        }
         int end = at.column;
         int last_changed = at.column;
         while (end < task_.columns() && cells[end].character == first.character &&

@@ -9,9 +9,9 @@
 // move (CUP; CR, LF, CUF or CUB; or glyphs the terminal shows already, sent
 // again), each blank run (spaces, or an erase where that is
 // shorter), each run of one glyph in one pen (the glyphs, or the glyph and a
-// REP where the terminal repeats), and the whole present: of the few ways of
-// painting it (terminal_plans.hpp), each is painted in full and the shortest
-// is sent.
+// REP where the terminal repeats that glyph: inside tmux only one sent as a
+// single byte), and the whole present: of the few ways of painting it
+// (terminal_plans.hpp), each is painted in full and the shortest is sent.
 //
 // The erase operations (ED below, EL, ECH) and the blank lines a scroll
 // brings take the current background only on terminals with background

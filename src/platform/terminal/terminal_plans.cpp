@@ -53,9 +53,10 @@ constexpr int erase_cost =
 constexpr int run_cost = sequence::counted_length(2);
 
 // About a byte a changed cell, the first blanks of a run and, where the
-// terminal repeats, the first cells of a run of one cell, and a move for each
-// gap longer than one, in the columns `changed` (every other cell shows the
-// frame's). `shows(column)`: the cell already looks as the frame asks.
+// terminal repeats its glyph, the first cells of a run of one cell, and a
+// move for each gap longer than one, in the columns `changed` (every other
+// cell shows the frame's). `shows(column)`: the cell already looks as the
+// frame asks.
 template <typename Shows>
 int estimate(const Task& task, const FrameLine& cells, ChangedColumns changed, Shows shows) {
     int cost = 0;
@@ -68,7 +69,10 @@ int estimate(const Task& task, const FrameLine& cells, ChangedColumns changed, S
             continue;
         }
         const ScreenCell cell = cells[column - 1];
-        repeats = task.profile.repeat && gap == 0 && cell == cells[column - 2] ? repeats + 1 : 0;
+        repeats =
+            gap == 0 && cell == cells[column - 2] && repeats_glyph(task.profile, cell.character)
+                ? repeats + 1
+                : 0;
         cost += std::min(gap, move_cost);
         gap = 0;
         blanks =

@@ -16,7 +16,7 @@
 // start from would be hundreds of paintings. The estimate counts a byte for
 // each changed cell, the first blanks of a run free once there are more of
 // them than an ECH has bytes (and so the cells of a run of one cell where the
-// terminal repeats), a move for each gap as long as a CUF of two digits, and
+// terminal repeats its glyph), a move for each gap as long as a CUF of two digits, and
 // the erase as ED with the move to its line: its constants are the lengths of
 // the sequences (terminal_sequences.hpp).
 #pragma once

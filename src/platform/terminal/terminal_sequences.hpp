@@ -19,8 +19,9 @@
 //   CSI K                     EL: erase from the cursor to the end of the line
 //   CSI n X                   ECH: erase n cells from the cursor (n of 1 left out)
 //   CSI n b                   REP: the glyph just sent n times more (n of 1 left
-//                             out), sent right after it and never past the
-//                             picture's last column
+//                             out), sent right after it, never past the
+//                             picture's last column, and only after a glyph
+//                             the terminal repeats (RepeatedGlyphs)
 //   CSI top ; bottom r        DECSTBM: the scrolling region; homes the cursor
 //   CSI r                     DECSTBM: the whole terminal scrolls again
 //   ESC 7, ESC 8              DECSC, DECRC: save and restore the cursor (and
