@@ -149,6 +149,62 @@ TEST(UnixHabits, AStandardOutputThatTakesNothingEndsWithItsCause) {
     }
 }
 
+// With standard output going to MIRL_APP.TXT itself, TYPE shows the file
+// as it stood when it was opened, so that what it shows, landing in the
+// file, is not shown again, and the interview goes on to its end. The file
+// then holds the application, followed by the rest of the record: never
+// more than a few times the record written elsewhere. (Through tee, which
+// truncates the file when it starts and writes behind the program, the
+// application's lines may be written over.) The size limit keeps a TYPE
+// that does not stop from filling the disk.
+TEST(UnixHabits, TypeShowsAFileThatIsAlsoTheOutputAsItStoodWhenOpened) {
+    const std::string input = std::string(worked_example_answers) + "y\r";
+    std::string record;
+    {
+        TempDir dir;
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::file,
+                                      .input = input,
+                                      .capture_stdout = true});
+        ASSERT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        record = app.captured_stdout();
+    }
+    const std::string closing_screen = record.substr(record.rfind("Your application form"));
+
+    struct Case {
+        const char* name;
+        std::string command; // run by bash, mirlapp as $0
+        bool linked;         // MIRL_APP.TXT is a link to record.txt
+        bool application_first;
+    };
+    const Case cases[] = {
+        {"> MIRL_APP.TXT", "exec \"$0\" >MIRL_APP.TXT", false, true},
+        {">> MIRL_APP.TXT", "exec \"$0\" >>MIRL_APP.TXT", false, true},
+        {"| tee MIRL_APP.TXT", "set -o pipefail; \"$0\" | tee MIRL_APP.TXT >/dev/null", false,
+         false},
+        {"> a file MIRL_APP.TXT links to", "exec \"$0\" >record.txt", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.linked) {
+            std::filesystem::create_symlink("record.txt", dir.path() / "MIRL_APP.TXT");
+        }
+        auto app =
+            PtySession::start({.binary = "/bin/bash",
+                               .arguments = {"-c", "ulimit -f 2048; " + c.command, MIRLAPP_BINARY},
+                               .cwd = dir.str(),
+                               .input_from = Input::file,
+                               .input = input});
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        const std::string file = dir.read("MIRL_APP.TXT");
+        EXPECT_TRUE(file.starts_with(worked_example_file) || !c.application_first);
+        EXPECT_TRUE(file.ends_with(closing_screen));
+        EXPECT_LE(file.size(), 4 * record.size());
+    }
+}
+
 // Answers piped with Unix line ends, with CR LF or with CR alone give the
 // same application, and the terminal that shows it its modes as found.
 TEST(UnixHabits, PipedAnswersWithAnyLineEndGiveTheSameFile) {
