@@ -49,7 +49,8 @@ inline constexpr std::chrono::milliseconds key_wait_moment{250};
 // failure there turns the ending fatal), at a terminal the key wait, the last
 // picture presented without the function-key line. Returns the exit status;
 // the terminal is its owner's to give back after it, and the causes held for
-// standard error (Console::held_error_lines) go out once it is.
+// standard error (Console::held_error_lines) go out once it is, then the
+// reports (Console::written_reports) if the display lost them.
 int run_end_sequence(Console& console, Ending ending,
                      std::chrono::milliseconds moment = key_wait_moment);
 

@@ -52,6 +52,10 @@ class Display : public ScreenRecord {
     // The fixed bytes that release() sends, for a crash handler to send the
     // same; empty when it sends none.
     virtual std::string_view release_bytes() const { return {}; }
+
+    // A write to the output has failed, and nothing written since reached
+    // it: what the output was to show from then on was lost.
+    virtual bool output_lost() const { return false; }
 };
 
 // A terminal display when `fd` is a terminal with a usable TERM, else the

@@ -71,6 +71,7 @@ class TerminalDisplay : public Display {
     void release() override;
     std::string_view release_bytes() const override;
     bool fits() override;
+    bool output_lost() const override { return output_.failed(); }
 
   private:
     // Reads the size; true when it changed.
