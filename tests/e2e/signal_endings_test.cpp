@@ -67,6 +67,7 @@ void expect_death_of(PtySession& app, int signal) {
     ::kill(app.pid(), signal);
     EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
     EXPECT_TRUE(app.cursor().visible);
 }
 
@@ -287,7 +288,8 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
 // A terminal that has stopped reading (its master is not read): the program
 // soon waits for room to write the repaints that its changes of size ask
 // for, and a termination must not wait with it, nor for the terminal's last
-// bytes.
+// bytes. The write it cut short leaves the terminal blocking, as found: the
+// shell and the next program share its open file.
 TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(name_of(signal));
@@ -304,6 +306,7 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
     }
 }
 
