@@ -175,10 +175,11 @@ ExitStatus signalled(PtySession& app) {
     return app.wait_exit();
 }
 
-// Every way the program ends gives the terminal back whole: the modes as
-// found, the cursor shown, and the colours the terminal's own, so that the
-// shell's next text is not grey on black (the sequence that gives them back
-// comes last, after whatever brings back saved attributes).
+// Every way the program ends gives the terminal back whole: the modes and
+// the open file's status flags as found, the cursor shown, and the colours
+// the terminal's own, so that the shell's next text is not grey on black
+// (the sequence that gives them back comes last, after whatever brings back
+// saved attributes).
 TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
     struct Case {
         const char* name;
@@ -236,6 +237,7 @@ TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
         app.wait_quiet();
         EXPECT_EQ(c.act(app), c.status);
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
         EXPECT_TRUE(shell_text_in_own_colours(app));
     }
 }
@@ -595,8 +597,9 @@ TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
 
 // A stop while the terminal takes nothing (nobody reads it, and the program
 // waits to write the repaints that changes of size ask for): the program
-// stops at once, with the terminal's modes as found, and once continued and
-// read again it takes the terminal back.
+// stops at once, with the terminal's modes and its open file's status flags
+// as found (a shell that gets it non-blocking breaks the next program it
+// runs), and once continued and read again it takes the terminal back.
 TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     TempDir dir;
     char self[4096] = {};
@@ -623,6 +626,7 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     }
     EXPECT_NE(dir.read("job.events").find(stopped), std::string::npos) << "no stop within 5 s";
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
 
     ::kill(job, SIGCONT);
     wait_until(
@@ -631,6 +635,7 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
     EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
 }
 
 TEST(Endings, AStopFromOutsideIsFollowedByARepaint) {
