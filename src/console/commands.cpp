@@ -28,8 +28,21 @@ constexpr std::size_t longest_command_line = 124;
 
     TextScreen& screen = console.screen;
     screen.cursor_visible = true;
-    console.sync();
-    const auto show = [&console](std::string_view bytes) { write_system_output(console, bytes); };
+    // A child takes the terminal, and the program waits for what it prints;
+    // the built-in interpreter never waits, and what it prints is shown at
+    // the next wait with what follows it.
+    const bool waits = interpreter.has_value();
+    if (waits) {
+        console.show();
+    } else {
+        console.sync();
+    }
+    const auto show = [&console, waits](std::string_view bytes) {
+        write_system_output(console, bytes);
+        if (waits) {
+            console.display.show_now();
+        }
+    };
     const platform::SpawnResult result = interpreter
                                              ? console.processes.run(*interpreter, arguments, show)
                                              : console.processes.run_default(arguments, show);

@@ -18,7 +18,7 @@ namespace mirl {
 }
 
 void pause(Console& console, int seconds) {
-    console.sync();
+    console.show();
     const bool unlimited = seconds <= 0 || seconds >= 131072;
     console.keys.wait_for_new_key(unlimited ? platform::KeySource::no_limit
                                             : std::chrono::seconds{seconds});
@@ -31,6 +31,9 @@ void write_system_output(Console& console, std::string_view bytes) {
     }
     const int bells = console.screen.teletype_write(bytes);
     console.sync();
+    if (bells > 0) {
+        console.display.show_now();
+    }
     for (int i = 0; i < bells; ++i) {
         console.display.beep();
     }

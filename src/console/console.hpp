@@ -1,8 +1,8 @@
 // The console: the one text screen together with the platform pieces that
 // show it, feed it keys and run commands. Every console operation takes it.
 // Here are the operations that go past the screen model to the display: the
-// sync point, the bell, the reset, the pause and output that is written
-// rather than drawn.
+// sync point, the waits, the bell, the reset, the pause and output that is
+// written rather than drawn.
 #pragma once
 
 #include "console/text_screen.hpp"
@@ -10,6 +10,7 @@
 #include "platform/system/processes.hpp"
 #include "platform/terminal/display.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,8 @@ struct Console {
     // lost its output (Display::output_lost).
     std::string written_reports{};
 
-    // A sync point: the display shows the screen as it stands.
+    // A sync point: the display is given the screen as it stands. A
+    // terminal shows it only once the program waits (show).
     void sync() {
         if (!display_taken) {
             return;
@@ -54,6 +56,25 @@ struct Console {
         display.present(screen.frame());
         screen.scroll = {};
     }
+    // The program is about to wait, for time, for a command that takes the
+    // terminal, or for a key where none waits: the display shows the screen
+    // as it stands, now.
+    void show() {
+        sync();
+        if (display_taken) {
+            display.show_now();
+        }
+    }
+    // Takes the next key, the screen shown first unless a key already waits:
+    // nobody sees a screen that the key waiting replaces at once.
+    std::optional<platform::Key> read_key() {
+        sync();
+        if (display_taken && !keys.peek_key()) {
+            display.show_now();
+        }
+        return keys.read_key();
+    }
+    // The bell alone: what the screen shows follows at the next wait.
     void beep() {
         sync();
         display.beep();
@@ -70,8 +91,9 @@ void pause(Console& console, int seconds);
 // Output that is written rather than drawn: the reports of the endings and
 // whatever a command prints, at the cursor as a terminal would write it.
 // Writes `bytes` through the screen's teletype (CR, LF, BS, TAB and BEL act,
-// the colours stay those of the cells) and shows the result at once, bells
-// included. Before the display is taken they go out as plain text.
+// the colours stay those of the cells) and syncs; where they held bells, the
+// result is shown first and the bells ring after it. Before the display is
+// taken they go out as plain text.
 void write_system_output(Console& console, std::string_view bytes);
 
 } // namespace mirl

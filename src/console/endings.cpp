@@ -153,11 +153,12 @@ void wait_for_key_to_return(Console& console, std::chrono::milliseconds moment) 
     // The key source tells how long each wait lasted; a key typed in the
     // moment ends one wait, and the next waits for what is left.
     std::chrono::milliseconds remaining = moment;
+    console.show();
     do {
         remaining -= console.keys.wait_for_new_key(remaining);
     } while (remaining > std::chrono::milliseconds{0});
     console.keys.discard_type_ahead();
-    console.keys.read_key();
+    console.read_key();
     write_system_output(console, "\r\n");
 }
 

@@ -406,8 +406,7 @@ std::string edit_answer_line(Console& console, CallSite answer_call) {
         screen.cursor_visible = true;
         screen.cursor_shape =
             line.insert_mode ? platform::CursorShape::half_block : platform::CursorShape::underline;
-        console.sync();
-        const std::optional<platform::Key> key = console.keys.read_key();
+        const std::optional<platform::Key> key = console.read_key();
         screen.cursor_visible = false;
         if (!key) {
             raise_run_time_error(62, answer_call);

@@ -1,6 +1,7 @@
 // A display that paints every frame with the program's painter into an
 // in-memory terminal of a chosen size and profile, and after each present
-// checks that the terminal shows the frame (frame_check.hpp) and that every
+// (or, where it holds presents as the terminal display does, after each
+// show) checks that the terminal shows the frame (frame_check.hpp) and that every
 // control byte sent belongs to one of the painter's own sequences, code
 // page 437 glyphs read in UTF-8 (as_utf8). The terminal repeats with REP
 // only the glyphs the profile says (RepeatedAs): inside tmux, only those
@@ -11,6 +12,7 @@
 #include "frame_check.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_plans.hpp"
 #include "virtual_terminal.hpp"
@@ -160,8 +162,13 @@ class CheckedTerminal : public platform::Display {
     // showed, which was right, so that nothing is missed. Fast enough for
     // the fuzzer.
     bool every_line = true;
+    // True: a present is held until show_now, its scrolling merged with the
+    // next one's (held_scroll), as on a terminal; at_wait finds the fault of
+    // a frame still held while the program waits.
+    bool holds = false;
 
     bool reset() override {
+        held_.reset();
         send(platform::paint_afresh(shown_, platform::VideoFrame{}, profile_));
         return true;
     }
@@ -170,19 +177,38 @@ class CheckedTerminal : public platform::Display {
             frame.cursor_column < 1 || frame.cursor_column > platform::frame_columns) {
             on_fault("the cursor left the screen");
         }
-        send(platform::paint(shown_, frame, profile_));
-        check_cells(frame, every_line);
-        if (const auto fault = cursor_fault(terminal_, frame, check_)) {
-            on_fault(*fault);
+        if (!holds) {
+            paint_and_check(frame);
+            return;
         }
-        last_ = frame;
-        last_.scroll = {};
-        ++presents;
+        platform::VideoFrame next = frame;
+        if (held_) {
+            next.scroll = platform::held_scroll(*held_, frame);
+        }
+        held_ = next;
+    }
+    void show_now() override {
+        if (held_) {
+            paint_and_check(*std::exchange(held_, std::nullopt));
+        }
+    }
+    // The program waits: the terminal must show the frame presented last.
+    void at_wait() {
+        if (held_) {
+            on_fault("a wait while the frame presented last is held back");
+        }
     }
     void beep() override {}
-    void repaint() override { send(platform::paint_afresh(shown_, last_, profile_)); }
+    void repaint() override {
+        if (held_) {
+            last_ = *std::exchange(held_, std::nullopt);
+            last_.scroll = {};
+        }
+        send(platform::paint_afresh(shown_, last_, profile_));
+    }
     void write_plain(std::string_view) override {}
     void release() override {
+        show_now();
         send(platform::release(shown_, profile_));
         check_cells(last_, every_line);
         if (!terminal_.cursor().visible) {
@@ -195,6 +221,17 @@ class CheckedTerminal : public platform::Display {
     const FrameCheck& frame_check() const { return check_; }
 
   private:
+    void paint_and_check(const platform::VideoFrame& frame) {
+        send(platform::paint(shown_, frame, profile_));
+        check_cells(frame, every_line);
+        if (const auto fault = cursor_fault(terminal_, frame, check_)) {
+            on_fault(*fault);
+        }
+        last_ = frame;
+        last_.scroll = {};
+        ++presents;
+    }
+
     void send(std::string_view out) {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);
@@ -289,6 +326,7 @@ class CheckedTerminal : public platform::Display {
     e2e::VirtualTerminal terminal_;
     RepeatedAs repeated_as_;
     platform::VideoFrame last_;
+    std::optional<platform::VideoFrame> held_;
     // What each cell of the terminal showed when last looked at, as
     // look_key has it, line by line; and the lines a scroll moved since.
     // Cells of libvterm found to show a frame's cell right, by that cell's

@@ -47,6 +47,9 @@ class ScriptedKeys : public platform::KeySource {
     std::function<void()> on_pause;
     // Runs as each key is taken.
     std::function<void(platform::Key)> on_read;
+    // Runs where the program waits: a read while no key is waiting, and
+    // every pause, before it.
+    std::function<void()> on_wait;
     // Runs at every call.
     std::function<void()> on_call;
 
@@ -60,6 +63,9 @@ class ScriptedKeys : public platform::KeySource {
 
     std::optional<platform::Key> read_key() override {
         called("read");
+        if (on_wait && (!typed_ahead || queue.empty())) {
+            on_wait();
+        }
         std::optional<platform::Key> key = std::exchange(later, std::nullopt);
         if (!queue.empty()) {
             later = key;
@@ -80,6 +86,9 @@ class ScriptedKeys : public platform::KeySource {
     }
     std::chrono::milliseconds wait_for_new_key(std::chrono::milliseconds limit) override {
         called("wait");
+        if (on_wait) {
+            on_wait();
+        }
         ++pauses;
         waits.push_back(limit);
         const std::chrono::milliseconds until_key =
@@ -113,6 +122,7 @@ class RecordingDisplay : public platform::Display {
   public:
     platform::VideoFrame last;
     int presents = 0;
+    int shows = 0;
     int beeps = 0;
     int repaints = 0;
     bool released = false;
@@ -120,8 +130,10 @@ class RecordingDisplay : public platform::Display {
     std::string plain;
     bool reset_ok = true;
     bool fits_now = true; // the window is large enough for the picture
-    // Runs at every present, given the frame.
+    // Runs at every present, given the frame; at every show, and every bell.
     std::function<void(const platform::VideoFrame&)> on_present;
+    std::function<void()> on_show;
+    std::function<void()> on_beep;
 
     bool reset() override { return reset_ok; }
     bool fits() override { return fits_now; }
@@ -132,7 +144,18 @@ class RecordingDisplay : public platform::Display {
             on_present(frame);
         }
     }
-    void beep() override { ++beeps; }
+    void show_now() override {
+        ++shows;
+        if (on_show) {
+            on_show();
+        }
+    }
+    void beep() override {
+        ++beeps;
+        if (on_beep) {
+            on_beep();
+        }
+    }
     void repaint() override { ++repaints; }
     void write_plain(std::string_view text) override { plain += text; }
     void release() override { released = true; }

@@ -38,25 +38,9 @@ inline std::vector<std::string_view> whole_interview_answers() {
     return answers;
 }
 
-// Runs the whole interview onto `display`, `on_key` called as each key is
-// taken; returns the ending's exit status.
-inline int run_whole_interview(platform::Display& display,
-                               std::function<void(bool first_of_answer, bool enter)> on_key) {
-    // Typed by hand: the first key of an answer is taken while the screen
-    // shows its prompt, and the last is Enter.
-    ScriptedKeys keys;
-    keys.typed_ahead = false;
-    for (const std::string_view answer : whole_interview_answers()) {
-        keys.type(answer);
-        keys.type("\r");
-    }
-    if (on_key) {
-        keys.on_read = [on_key = std::move(on_key), first = true](platform::Key key) mutable {
-            const bool enter = key == platform::typed('\r');
-            on_key(first, enter);
-            first = enter;
-        };
-    }
+// Runs the interview onto `display` with `keys`, MIRL_APP.TXT shown and
+// deleted by the built-in interpreter; returns the ending's exit status.
+inline int run_interview(platform::Display& display, ScriptedKeys& keys) {
     FakeProcesses processes;
     processes.builtin = true;
     AppFile app_file;
@@ -64,6 +48,35 @@ inline int run_whole_interview(platform::Display& display,
     console.console_is_terminal = true;
     console.open_files = &app_file;
     return run_end_sequence(console, run_to_ending(console, app_file));
+}
+
+// The keys of the whole interview, each answer ended by Enter, typed by
+// hand: none is waiting when the editor looks ahead.
+inline ScriptedKeys whole_interview_keys() {
+    ScriptedKeys keys;
+    keys.typed_ahead = false;
+    for (const std::string_view answer : whole_interview_answers()) {
+        keys.type(answer);
+        keys.type("\r");
+    }
+    return keys;
+}
+
+// Runs the whole interview onto `display`, `on_key` called as each key is
+// taken; returns the ending's exit status.
+inline int run_whole_interview(platform::Display& display,
+                               std::function<void(bool first_of_answer, bool enter)> on_key) {
+    // Typed by hand: the first key of an answer is taken while the screen
+    // shows its prompt, and the last is Enter.
+    ScriptedKeys keys = whole_interview_keys();
+    if (on_key) {
+        keys.on_read = [on_key = std::move(on_key), first = true](platform::Key key) mutable {
+            const bool enter = key == platform::typed('\r');
+            on_key(first, enter);
+            first = enter;
+        };
+    }
+    return run_interview(display, keys);
 }
 
 } // namespace mirl::test

@@ -27,10 +27,16 @@ class Display : public ScreenRecord {
     // place. Reads the terminal's size again.
     virtual bool fits() { return true; }
 
-    // A sync point: make the output show `frame`. Only differences are sent.
+    // A sync point: the output is to show `frame`. Only differences are
+    // sent. A terminal holds the frame back until show_now, so that a frame
+    // presented after it replaces it unsent; a record takes each one.
     virtual void present(const VideoFrame& frame) = 0;
 
-    // The bell. Called after a present, so the picture is current.
+    // The program is about to wait: the output shows the frame last
+    // presented, now.
+    virtual void show_now() {}
+
+    // The bell, at once: the frame presented before it may still be held.
     virtual void beep() = 0;
 
     // Draws the last presented frame again in full, now (after SIGWINCH or
@@ -44,9 +50,9 @@ class Display : public ScreenRecord {
     // the cursor, with only printable ASCII, CR and LF passed.
     virtual void write_plain(std::string_view text) = 0;
 
-    // Gives the terminal back in its default state: cursor visible with its
-    // default shape, scrolling region and attributes reset. The picture
-    // stays. Safe to call more than once.
+    // Gives the terminal back in its default state, the last frame presented
+    // shown: cursor visible with its default shape, scrolling region and
+    // attributes reset. The picture stays. Safe to call more than once.
     virtual void release() = 0;
 
     // Once the terminal is released for good: the cursor at the start of a

@@ -151,12 +151,29 @@ VideoFrame visible_frame(const VideoFrame& frame, int first_line, int previous_f
     return shown;
 }
 
+ScrollHint held_scroll(const VideoFrame& held, const VideoFrame& next) {
+    const ScrollHint& before = held.scroll;
+    const ScrollHint& after = next.scroll;
+    if (next.clears != held.clears || before.count == 0) {
+        return after;
+    }
+    if (after.count == 0) {
+        return before;
+    }
+    if (before.top != after.top || before.bottom != after.bottom) {
+        return {};
+    }
+    return {after.top, after.bottom,
+            std::min(before.count + after.count, after.bottom - after.top + 1)};
+}
+
 TerminalDisplay::TerminalDisplay(int fd, TerminalProfile profile, TerminalSize fallback)
     : output_(fd), profile_(profile), fallback_(fallback) {}
 
 bool TerminalDisplay::reset() {
     update_size();
     frame_ = VideoFrame{};
+    held_ = false;
     first_line_ = 1;
     drawn_ = true;
     released_ = false;
@@ -172,9 +189,19 @@ bool TerminalDisplay::reset() {
 }
 
 void TerminalDisplay::present(const VideoFrame& frame) {
+    const ScrollHint scroll = held_ ? held_scroll(frame_, frame) : frame.scroll;
     frame_ = frame;
-    const int first = first_shown_line(frame, size_.lines);
-    const VideoFrame shown = visible_frame(frame, first, first_line_);
+    frame_.scroll = scroll;
+    held_ = true;
+}
+
+void TerminalDisplay::show_now() {
+    if (!held_) {
+        return;
+    }
+    held_ = false;
+    const int first = first_shown_line(frame_, size_.lines);
+    const VideoFrame shown = visible_frame(frame_, first, first_line_);
     first_line_ = first;
     released_ = false;
     // Under the size message the frame waits for the repaint.
@@ -216,6 +243,7 @@ void TerminalDisplay::repaint() {
     first_line_ = first_shown_line(frame_, size_.lines);
     VideoFrame shown = visible_frame(frame_, first_line_, first_line_);
     shown.scroll = {};
+    held_ = false;
     released_ = false;
     buffer_ += paint_afresh(terminal_, shown, profile_);
     note_painted_cursor();
@@ -223,6 +251,7 @@ void TerminalDisplay::repaint() {
 }
 
 void TerminalDisplay::release() {
+    show_now();
     if (!released_) {
         buffer_ += platform::release(terminal_, profile_);
         released_ = true;

@@ -1,5 +1,8 @@
-// The screen on a real terminal: each frame presented is painted onto what
-// the terminal shows (terminal_painter.hpp) and the bytes written at once.
+// The screen on a real terminal: the frame last presented is painted onto
+// what the terminal shows (terminal_painter.hpp) when the program is about to
+// wait (show_now), and the bytes written at once. Frames presented meanwhile
+// are never sent: on a slow line nobody sees a screen that the next replaces
+// at once.
 //
 // A terminal of 24 lines shows 24 of the picture's 25. Line 25 is blank on
 // every screen of the program (or holds the function-key line), so lines 1
@@ -53,6 +56,12 @@ int first_shown_line(const VideoFrame& frame, int terminal_lines);
 // one line more of scrolling.
 VideoFrame visible_frame(const VideoFrame& frame, int first_line, int previous_first_line);
 
+// The scrolling from what the terminal shows to `next`, when `held` was
+// presented after it and never shown: the scrolls of both where they moved
+// the same lines, else the one since the last clear, or none. The painter
+// takes it as a hint that it checks against what the terminal shows.
+ScrollHint held_scroll(const VideoFrame& held, const VideoFrame& next);
+
 class TerminalDisplay : public Display {
   public:
     // `fallback` is the size when the terminal tells none (the terminal
@@ -63,11 +72,13 @@ class TerminalDisplay : public Display {
 
     bool reset() override;
     void present(const VideoFrame& frame) override;
+    void show_now() override;
     void beep() override;
     void write_plain(std::string_view text) override;
     // The picture again in full; on a terminal too small, the size message.
     void repaint() override;
-    // Nothing the second time, nor before the terminal was drawn on.
+    // Shows the frame held; then nothing the second time, nor before the
+    // terminal was drawn on.
     void release() override;
     void end_last_line() override;
     std::string_view release_bytes() const override;
@@ -88,9 +99,11 @@ class TerminalDisplay : public Display {
     TerminalSize fallback_;
     TerminalSize size_;
     TerminalState terminal_;
-    // The picture as the console last presented it, and which of its lines
+    // The picture as the console last presented it, its scrolling since the
+    // last frame shown; whether it waits to be shown; and which of its lines
     // the terminal's first line showed.
     VideoFrame frame_;
+    bool held_ = false;
     int first_line_ = 1;
     bool drawn_ = false;
     // Nothing was drawn since the terminal was last given back.

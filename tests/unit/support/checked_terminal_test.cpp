@@ -119,5 +119,22 @@ TEST(CheckedTerminal, LookingOnlyWhereSomethingChangedPassesAWholeInterview) {
     }
 }
 
+// Keys typed ahead in bursts, the terminal holding each present until the
+// program waits: at every wait it shows the frame presented last.
+TEST(CheckedTerminal, HoldingPresentsShowsTheLastFrameAtEveryWait) {
+    const test::ScratchDirectory dir;
+    for (const TerminalProfile profile : {ansi16_bce, no_colour}) {
+        test::CheckedTerminal checked(profile);
+        checked.holds = true;
+        test::ScriptedKeys keys = test::whole_interview_keys();
+        int taken = 0;
+        keys.on_read = [&](platform::Key) { keys.typed_ahead = ++taken % 7 != 0; };
+        keys.on_wait = [&] { checked.at_wait(); };
+        EXPECT_EQ(test::run_interview(checked, keys), 0);
+        EXPECT_EQ(checked.failure, "");
+        EXPECT_GT(checked.presents, 40) << "shown at the waits";
+    }
+}
+
 } // namespace
 } // namespace mirl

@@ -208,9 +208,76 @@ TEST(TerminalDisplay, GivesTheTerminalBackOnceAndOnlyAfterDrawing) {
     VideoFrame frame;
     frame.cells[0][0].character = 'x';
     piped.display->present(frame);
+    piped.display->show_now();
     piped.sent();
     piped.display->release();
     EXPECT_EQ(piped.sent(), release_bytes(piped.profile)) << "drawn on again";
+}
+
+// A present is held until the program waits: only the frame presented last
+// is sent, once, its scrolling that of every present since the last shown.
+// The release, a repaint and the size message each show the frame held.
+TEST(TerminalDisplay, SendsOnlyTheFramePresentedLastWhenShown) {
+    PipedDisplay piped({80, 25});
+    piped.display->reset();
+    piped.sent();
+    VideoFrame frame;
+    write(frame, 3, "superseded");
+    piped.display->present(frame);
+    EXPECT_EQ(piped.sent(), "") << "nothing before a show";
+    VideoFrame last;
+    write(last, 3, "shown");
+    piped.display->present(last);
+    piped.display->show_now();
+    const std::string shown = piped.sent();
+    EXPECT_NE(shown.find("shown"), std::string::npos);
+    EXPECT_EQ(shown.find("superseded"), std::string::npos);
+    EXPECT_EQ(shown.find("ded"), std::string::npos) << "nothing of the frame superseded";
+    piped.display->show_now();
+    EXPECT_EQ(piped.sent(), "") << "shown once";
+
+    const auto ends_showing = [&](const char* name, void (*act)(TerminalDisplay&)) {
+        SCOPED_TRACE(name);
+        VideoFrame held;
+        write(held, 5, name);
+        piped.display->present(held);
+        act(*piped.display);
+        EXPECT_NE(piped.sent().find(name), std::string::npos);
+        piped.display->show_now();
+        EXPECT_EQ(piped.sent(), "") << "shown once";
+    };
+    ends_showing("released", [](TerminalDisplay& display) { display.release(); });
+    ends_showing("repainted", [](TerminalDisplay& display) { display.repaint(); });
+}
+
+// Frames held one after another scroll as much as both did, where the
+// same lines moved; else as the last did since a clear, or not at all.
+TEST(TerminalDisplay, HeldFramesScrollAsBothDid) {
+    struct Case {
+        ScrollHint held;
+        ScrollHint next;
+        bool cleared;
+        ScrollHint merged;
+    };
+    const Case cases[] = {
+        {{1, 24, 2}, {1, 24, 3}, false, {1, 24, 5}}, {{1, 24, 20}, {1, 24, 20}, false, {1, 24, 24}},
+        {{1, 24, 2}, {1, 24, 0}, false, {1, 24, 2}}, {{1, 24, 0}, {3, 20, 1}, false, {3, 20, 1}},
+        {{1, 24, 2}, {3, 20, 1}, false, {1, 24, 0}}, {{1, 24, 2}, {3, 20, 1}, true, {3, 20, 1}},
+        {{1, 24, 2}, {1, 24, 0}, true, {1, 24, 0}},
+    };
+    for (const Case& c : cases) {
+        VideoFrame held;
+        held.scroll = c.held;
+        VideoFrame next;
+        next.scroll = c.next;
+        next.clears = c.cleared ? 1 : 0;
+        const ScrollHint got = held_scroll(held, next);
+        EXPECT_EQ(got.count, c.merged.count) << c.held.count << ' ' << c.next.count;
+        if (c.merged.count > 0) {
+            EXPECT_EQ(got.top, c.merged.top);
+            EXPECT_EQ(got.bottom, c.merged.bottom);
+        }
+    }
 }
 
 // Given back for good, the cursor goes to the start of a line of its own
@@ -290,7 +357,11 @@ TEST(TerminalDisplay, SizeMessageStandsInPlaceOfThePicture) {
 TEST(TerminalDisplay, ATerminalThatHasHungUpIsAHangUp) {
     const std::pair<const char*, void (*)(TerminalDisplay&)> calls[] = {
         {"fits", [](TerminalDisplay& display) { display.fits(); }},
-        {"present", [](TerminalDisplay& display) { display.present(VideoFrame{}); }},
+        {"show",
+         [](TerminalDisplay& display) {
+             display.present(VideoFrame{});
+             display.show_now();
+         }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
