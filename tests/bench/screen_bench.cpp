@@ -8,6 +8,17 @@
 //
 // A screen runs from the Enter of one answer to the first key of the next,
 // so it holds every present in between; the typed keys are counted apart.
+// The program sends a frame only where it waits (a key where none waits,
+// the pause, the end); ncurses is given every present, each refreshed with
+// its typeahead check on, as a program built on it would, and the least
+// counts the frames the program shows.
+//
+// Beside the interview typed by hand, the keys of three slow-line cases,
+// each counted as the program sends them, as it sent them when every
+// present went out, by ncurses and as the least: the worked example typed
+// ahead at the first prompt, one character inserted and one deleted at
+// the start of a 250-character answer, and keys refused at the length
+// limit.
 // The least is a lower bound for any drawing that sends the cells it changes
 // in reading order, as the painter and ncurses do: the glyph bytes of every
 // cell that must be drawn, at most one 3-byte erase for the changed blanks
@@ -17,9 +28,12 @@
 // pass over cells that show it already), the SGR of each change of pen from
 // glyph to glyph (the first pen free, blanks asking only for a background),
 // the cheapest of CR, LF, BS, RI, CUF, CUP (or autowrap) between runs of
-// drawn cells, a line feed for a scroll, and the cursor's visibility and
-// shape where they change.
+// drawn cells, a line feed for a scroll, an insert or a delete of
+// characters (ICH, DCH) where a line shows what it is to show moved
+// sideways, the cursor's visibility and shape where they change, and a
+// byte a bell.
 #include "platform/terminal/cp437.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
@@ -31,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -45,14 +60,51 @@ namespace {
 using namespace mirl;
 using namespace mirl::platform;
 
+// A present of the program, counted for the screen (or key) it belongs to.
+struct Present {
+    VideoFrame frame;
+    std::size_t screen;
+    // A key was waiting as it was presented: ncurses' typeahead sees it.
+    bool waiting = false;
+    // The program waited before the next present: the terminal showed it.
+    bool shown = false;
+    int bells = 0; // rung after it
+};
+
+// Notes every present, show and bell of a run onto `presents`, the screen
+// each counts for said by `screen`.
+struct Recorder {
+    test::RecordingDisplay display;
+    std::vector<Present> presents;
+
+    Recorder(const test::ScriptedKeys& keys, std::function<std::size_t()> screen) {
+        display.on_present = [this, &keys, screen = std::move(screen)](const VideoFrame& frame) {
+            presents.push_back({frame, screen(), keys.typed_ahead && !keys.queue.empty()});
+        };
+        display.on_show = [this] {
+            if (!presents.empty()) {
+                presents.back().shown = true;
+            }
+        };
+        display.on_beep = [this] {
+            if (!presents.empty()) {
+                ++presents.back().bells;
+            }
+        };
+    }
+    // The end shows what was presented last.
+    std::vector<Present> finish() {
+        if (!presents.empty()) {
+            presents.back().shown = true;
+        }
+        return std::move(presents);
+    }
+};
+
 // Every present of the interview in order, each counted for the screen it
 // belongs to; the last screen is the typed keys.
 struct Interview {
     std::vector<std::string> screens;
-    struct Present {
-        VideoFrame frame;
-        std::size_t screen;
-    };
     std::vector<Present> presents;
     std::size_t typing() const { return screens.size() - 1; }
 };
@@ -74,24 +126,47 @@ std::string prompt_of(const VideoFrame& frame) {
 Interview record_interview() {
     Interview interview;
     bool after_enter = true;
-    test::RecordingDisplay recorder;
-    recorder.on_present = [&](const VideoFrame& frame) {
-        interview.presents.push_back({frame, after_enter ? interview.screens.size() : typed_key});
-    };
+    test::ScriptedKeys keys = test::whole_interview_keys();
+    Recorder recorder(keys, [&] { return after_enter ? interview.screens.size() : typed_key; });
     const std::size_t first_cycle = std::size(test::worked_example_cycle) + 2;
-    test::run_whole_interview(recorder, [&](bool first_of_answer, bool enter) {
-        if (first_of_answer) {
+    bool first = true;
+    keys.on_read = [&](Key key) {
+        if (first) {
             const std::string prefix = interview.screens.size() >= first_cycle ? "2: " : "";
-            interview.screens.push_back(prefix + prompt_of(interview.presents.back().frame));
+            interview.screens.push_back(prefix + prompt_of(recorder.presents.back().frame));
         }
-        after_enter = enter;
-    });
+        after_enter = first = key == typed('\r');
+    };
+    test::run_interview(recorder.display, keys);
+    interview.presents = recorder.finish();
     interview.screens.push_back("closing screen");
     interview.screens.push_back("typed keys");
-    for (Interview::Present& present : interview.presents) {
+    for (Present& present : interview.presents) {
         present.screen = std::min(present.screen, interview.typing());
     }
     return interview;
+}
+
+// A slow-line case: keys from `keys`, each present counted for the key
+// taken last (0 before the first). Keys typed `ahead` all wait once the
+// first is taken.
+struct KeyRun {
+    std::vector<Present> presents;
+    std::size_t keys = 0;
+};
+
+KeyRun record_keys(test::ScriptedKeys keys, bool ahead) {
+    KeyRun run;
+    keys.typed_ahead = false;
+    Recorder recorder(keys, [&] { return run.keys; });
+    keys.on_read = [&](Key) {
+        ++run.keys;
+        keys.typed_ahead = ahead;
+    };
+    test::run_interview(recorder.display, keys);
+    run.presents = recorder.finish();
+    ++run.keys;
+    return run;
 }
 
 // ---------------------------------------------------------------- the program
@@ -110,25 +185,49 @@ struct ProgramFigures {
     Clock::duration painting{};     // of all presents
 };
 
-ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile) {
+// The frames the terminal is sent, each with the scrolling of every present
+// since the last one sent: only those shown, or with `every_present` each
+// one, as before the program waited to send them.
+template <typename Sent>
+void for_each_sent(const std::vector<Present>& presents, bool every_present, Sent sent) {
+    std::optional<VideoFrame> held;
+    for (const Present& present : presents) {
+        VideoFrame frame = present.frame;
+        if (held) {
+            frame.scroll = held_scroll(*held, frame);
+        }
+        held = frame;
+        if (every_present || present.shown) {
+            sent(*held, present);
+            held.reset();
+        }
+    }
+}
+
+ProgramFigures program_bytes(const std::vector<Present>& presents, std::size_t screens,
+                             std::size_t typing, TerminalProfile profile,
+                             bool every_present = false) {
     ProgramFigures figures;
-    figures.bytes.assign(interview.screens.size(), 0);
+    figures.bytes.assign(screens, 0);
     TerminalState terminal;
     figures.bytes.front() = paint_afresh(terminal, VideoFrame{}, profile).size();
     VideoFrame last;
-    for (const Interview::Present& present : interview.presents) {
+    for_each_sent(presents, every_present, [&](const VideoFrame& frame, const Present& present) {
         const Clock::time_point start = Clock::now();
-        const std::string out = paint(terminal, present.frame, profile);
+        const std::string out = paint(terminal, frame, profile);
         figures.painting += Clock::now() - start;
         figures.bytes[present.screen] += out.size();
-        last = present.frame;
+        last = frame;
         last.scroll = {};
-        if (present.screen == interview.typing()) {
+        if (present.screen == typing) {
             figures.most_typed = std::max(figures.most_typed, out.size());
         } else if (present.screen == 0) {
             TerminalState resized = terminal;
             figures.first_repaint = paint_afresh(resized, last, profile).size();
         }
+    });
+    for (const Present& present : presents) {
+        figures.bytes[present.screen] += static_cast<std::size_t>(present.bells);
     }
     figures.last_repaint = paint_afresh(terminal, last, profile).size();
     return figures;
@@ -205,7 +304,8 @@ struct NcursesFigures {
     Clock::duration updating{};     // wnoutrefresh and doupdate of all presents
 };
 
-NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colours colours) {
+NcursesFigures ncurses_bytes(const std::vector<Present>& presents, std::size_t screens,
+                             const char* term, Colours colours) {
 #ifdef MIRL_SANITIZED
     // ncurses keeps some of what it allocates to the end of the process.
     __lsan_disable();
@@ -218,7 +318,16 @@ NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colou
     ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
     ::fcntl(pipe_ends[1], F_SETPIPE_SZ, 1 << 20);
     FILE* output = ::fdopen(pipe_ends[1], "w");
-    FILE* input = std::fopen("/dev/null", "r");
+    // The keys: a byte waits there while a key waits, for the typeahead
+    // check of its update.
+    int key_ends[2];
+    if (::pipe(key_ends) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    ::fcntl(key_ends[0], F_SETFL, O_NONBLOCK);
+    FILE* input = ::fdopen(key_ends[0], "r");
+    bool key_waits = false;
     SCREEN* screen = newterm(term, output, input);
     if (screen == nullptr) {
         std::fprintf(stderr, "ncurses knows no terminal %s\n", term);
@@ -240,20 +349,39 @@ NcursesFigures ncurses_bytes(const Interview& interview, const char* term, Colou
     std::fflush(output);
     drain(pipe_ends[0]);
     NcursesFigures figures;
-    figures.bytes.assign(interview.screens.size(), 0);
-    for (const Interview::Present& present : interview.presents) {
+    figures.bytes.assign(screens, 0);
+    for (const Present& present : presents) {
+        if (present.waiting != key_waits) {
+            key_waits = present.waiting;
+            if (key_waits) {
+                (void)!::write(key_ends[1], "k", 1);
+            } else {
+                drain(key_ends[0]);
+            }
+        }
         draw_with_ncurses(present.frame, colours);
         const Clock::time_point start = Clock::now();
         wnoutrefresh(stdscr);
         doupdate();
         figures.updating += Clock::now() - start;
+        for (int bell = 0; bell < present.bells; ++bell) {
+            beep();
+        }
         std::fflush(output);
         figures.bytes[present.screen] += drain(pipe_ends[0]);
+    }
+    // The last frame, which the end of a program shows.
+    if (key_waits) {
+        drain(key_ends[0]);
+        wrefresh(stdscr);
+        std::fflush(output);
+        figures.bytes[presents.back().screen] += drain(pipe_ends[0]);
     }
     endwin();
     delscreen(screen);
     std::fclose(output);
     std::fclose(input);
+    ::close(key_ends[1]);
     ::close(pipe_ends[0]);
 #ifdef MIRL_SANITIZED
     __lsan_enable();
@@ -446,12 +574,57 @@ class LeastBytes {
 
     static int background(int pen) { return pen >> 4; }
 
+    // The line drawn over what it shows, or over that moved sideways by an
+    // insert (ICH) or a delete (DCH) of up to a block's 16 characters at its
+    // first cell that differs, where that is fewer bytes. The cells an
+    // insert opens, and those a delete opens at the end unless they are to
+    // be blanks that the terminal erases right, must be drawn.
+    Line moved_line(const std::array<std::optional<ScreenCell>, frame_columns>& shown,
+                    const std::array<ScreenCell, frame_columns>& cells, int row) const {
+        Line best = line(shown, cells, row, false);
+        int first = 0;
+        while (first < frame_columns && same(shown[first], cells[first])) {
+            ++first;
+        }
+        for (int count = 1; count <= 16 && first + count < frame_columns; ++count) {
+            for (const bool insert : {true, false}) {
+                std::array<std::optional<ScreenCell>, frame_columns> moved = shown;
+                for (int column = first; column < frame_columns; ++column) {
+                    const int from = insert ? column - count : column + count;
+                    if (insert) {
+                        moved[column] = from >= first ? shown[from] : std::nullopt;
+                    } else if (from < frame_columns) {
+                        moved[column] = shown[from];
+                    } else {
+                        moved[column] = cells[column].character == ' ' && can_erase()
+                                            ? std::optional(cells[column])
+                                            : std::nullopt;
+                    }
+                }
+                Line drawn = line(moved, cells, row, false);
+                // CSI @ or CSI P, with the count from 2 on; at the first cell
+                // that differs, the cursor moving on from there.
+                drawn.bytes += count == 1 ? 3 : count < 10 ? 4 : 5;
+                const Where at{row, first + 1};
+                if (!drawn.first || drawn.first->column > at.column) {
+                    drawn.bytes += drawn.first ? move_cost(at, *drawn.first) : 0;
+                    drawn.first = at;
+                    drawn.end = drawn.end.value_or(at);
+                }
+                if (drawn.bytes < best.bytes) {
+                    best = drawn;
+                }
+            }
+        }
+        return best;
+    }
+
     int drawing(const auto& shown, const std::optional<VideoFrame>& before,
                 const VideoFrame& frame) const {
         std::array<Line, frame_lines> kept;
         std::array<Line, frame_lines> erased;
         for (int row = 1; row <= frame_lines; ++row) {
-            kept[row - 1] = line(shown[row - 1], frame.cells[row - 1], row, false);
+            kept[row - 1] = moved_line(shown[row - 1], frame.cells[row - 1], row);
             erased[row - 1] = line(shown[row - 1], frame.cells[row - 1], row, true);
         }
         const Where start = before ? Where{before->cursor_row, before->cursor_column} : Where{};
@@ -503,13 +676,18 @@ class LeastBytes {
     std::array<std::array<int, 128>, 128> pen_cost_{};
 };
 
-std::vector<std::size_t> least_bytes(const Interview& interview, TerminalProfile profile) {
+// Over the frames the program shows, and a byte a bell.
+std::vector<std::size_t> least_bytes(const std::vector<Present>& presents, std::size_t screens,
+                                     TerminalProfile profile) {
     const LeastBytes least(profile);
-    std::vector<std::size_t> bytes(interview.screens.size(), 0);
+    std::vector<std::size_t> bytes(screens, 0);
     std::optional<VideoFrame> before;
-    for (const Interview::Present& present : interview.presents) {
-        bytes[present.screen] += static_cast<std::size_t>(least(before, present.frame));
-        before = present.frame;
+    for_each_sent(presents, false, [&](const VideoFrame& frame, const Present& present) {
+        bytes[present.screen] += static_cast<std::size_t>(least(before, frame));
+        before = frame;
+    });
+    for (const Present& present : presents) {
+        bytes[present.screen] += static_cast<std::size_t>(present.bells);
     }
     return bytes;
 }
@@ -530,11 +708,12 @@ constexpr Terminal terminals[] = {
 struct Figures {
     TerminalProfile profile;
     ProgramFigures program;
+    ProgramFigures every_present;
     NcursesFigures ncurses;
     std::vector<std::size_t> least;
 };
 
-Figures measure(const Interview& interview, const Terminal& terminal) {
+TerminalProfile profile_of(const Terminal& terminal) {
     const auto description = read_terminal_description(terminal.term);
     if (!description) {
         std::fprintf(stderr, "the terminal database has no %s\n", terminal.term);
@@ -546,11 +725,18 @@ Figures measure(const Interview& interview, const Terminal& terminal) {
         environment.tmux = "/tmp/tmux-1000/default,1234,0";
     }
     environment.utf8_locale = true;
+    return choose_profile(environment, description);
+}
+
+Figures measure(const std::vector<Present>& presents, std::size_t screens, std::size_t typing,
+                const Terminal& terminal) {
     Figures figures;
-    figures.profile = choose_profile(environment, description);
-    figures.program = program_bytes(interview, figures.profile);
-    figures.ncurses = ncurses_bytes(interview, terminal.term, ncurses_colours(*description));
-    figures.least = least_bytes(interview, figures.profile);
+    figures.profile = profile_of(terminal);
+    figures.program = program_bytes(presents, screens, typing, figures.profile);
+    figures.every_present = program_bytes(presents, screens, typing, figures.profile, true);
+    figures.ncurses = ncurses_bytes(presents, screens, terminal.term,
+                                    ncurses_colours(*read_terminal_description(terminal.term)));
+    figures.least = least_bytes(presents, screens, figures.profile);
     return figures;
 }
 
@@ -567,6 +753,119 @@ double seconds_at(std::size_t bytes, int bits_per_second) {
     return static_cast<double>(bytes) * 10.0 / bits_per_second;
 }
 
+// The three slow-line cases: for each, the bytes of the keys it measures,
+// per terminal, as the program sends them, as it sent them when every
+// present went out, by ncurses, and the least.
+struct SlowLineCase {
+    const char* name;
+    test::ScriptedKeys keys;
+    bool ahead;
+    // The keys measured, by their place in the keys (0 the first); none:
+    // all of them, what the first prompt's screen cost left out.
+    std::vector<std::size_t> measured;
+};
+
+// An answer of `length` characters, words of lower-case letters.
+std::string long_answer(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < length; ++i) {
+        text += i % 6 == 5 ? ' ' : static_cast<char>('a' + (i * 7) % 26);
+    }
+    return text;
+}
+
+std::vector<SlowLineCase> slow_line_cases() {
+    std::vector<SlowLineCase> cases;
+    {
+        test::ScriptedKeys keys;
+        for (const std::string_view answer : test::worked_example_cycle) {
+            keys.type(answer);
+            keys.type("\r");
+        }
+        keys.type("y\r");
+        cases.push_back({"the worked example typed ahead at the first prompt", keys, true, {}});
+    }
+    const std::string answer = long_answer(250);
+    {
+        // Typed by hand, Home, insert mode on, X at the start; Home, Del.
+        test::ScriptedKeys keys;
+        keys.type(answer);
+        keys.press(named(KeyName::home));
+        keys.press(named(KeyName::insert));
+        keys.type("X");
+        keys.press(named(KeyName::home));
+        keys.press(named(KeyName::del));
+        keys.type("\x03");
+        cases.push_back(
+            {"an insert at the start of a 250-character answer", keys, false, {answer.size() + 2}});
+        cases.push_back(
+            {"a Del at the start of a 250-character answer", keys, false, {answer.size() + 4}});
+    }
+    {
+        test::ScriptedKeys keys;
+        keys.type(long_answer(255));
+        keys.type("abcde");
+        keys.type("\x03");
+        cases.push_back({"a key refused at the limit of 255 characters, each",
+                         keys,
+                         false,
+                         {255, 256, 257, 258, 259}});
+    }
+    return cases;
+}
+
+struct RecordedCase {
+    SlowLineCase c;
+    KeyRun run;
+};
+
+std::vector<RecordedCase> record_slow_line_cases() {
+    std::vector<RecordedCase> recorded;
+    for (SlowLineCase& c : slow_line_cases()) {
+        KeyRun run = record_keys(c.keys, c.ahead);
+        recorded.push_back({std::move(c), std::move(run)});
+        std::remove("MIRL_APP.TXT");
+    }
+    return recorded;
+}
+
+void print_slow_line_cases(const std::vector<RecordedCase>& cases, const auto& header,
+                           int name_width) {
+    std::printf("\nSlow-line cases: bytes of the keys measured (typed ahead: all after the first\n"
+                "prompt's screen), the program's, as when it sent every present, ncurses' drawing\n"
+                "the same presents with its typeahead check, and the least\n");
+    header();
+    for (const auto& [c, run] : cases) {
+        std::vector<Figures> figures;
+        for (const Terminal& terminal : terminals) {
+            figures.push_back(measure(run.presents, run.keys, run.keys, terminal));
+        }
+        // The key at place p is taken as the keys counted reach p + 1.
+        const auto measured = [&](const std::vector<std::size_t>& bytes) {
+            if (c.measured.empty()) {
+                return static_cast<double>(sum(bytes) - bytes.front());
+            }
+            std::size_t total = 0;
+            for (const std::size_t place : c.measured) {
+                total += bytes[place + 1];
+            }
+            return static_cast<double>(total) / static_cast<double>(c.measured.size());
+        };
+        std::printf("%s\n", c.name);
+        const auto line = [&](const char* what, auto bytes) {
+            std::printf("  %-*s", name_width - 2, what);
+            for (const Figures& f : figures) {
+                std::printf(" %15.0f", measured(bytes(f)));
+            }
+            std::printf("\n");
+        };
+        line("program", [](const Figures& f) { return f.program.bytes; });
+        line("every present sent", [](const Figures& f) { return f.every_present.bytes; });
+        line("ncurses", [](const Figures& f) { return f.ncurses.bytes; });
+        line("least", [](const Figures& f) { return f.least; });
+    }
+}
+
 } // namespace
 
 int main() {
@@ -577,13 +876,15 @@ int main() {
     }
     const Interview interview = record_interview();
     std::remove("MIRL_APP.TXT");
+    const std::vector<RecordedCase> cases = record_slow_line_cases();
     ::rmdir(directory);
     // ncurses draws on a terminal of the picture's size.
     ::setenv("LINES", "25", 1);
     ::setenv("COLUMNS", "80", 1);
     std::vector<Figures> figures;
     for (const Terminal& terminal : terminals) {
-        figures.push_back(measure(interview, terminal));
+        figures.push_back(
+            measure(interview.presents, interview.screens.size(), interview.typing(), terminal));
     }
 
     constexpr int name_width = 30;
@@ -630,6 +931,8 @@ int main() {
         std::printf("\n");
     };
     row("program bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.program.bytes)); });
+    row("program, every present sent",
+        [](const Figures& f) { std::printf(" %15zu", sum(f.every_present.bytes)); });
     row("ncurses bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.ncurses.bytes)); });
     row("least bytes", [](const Figures& f) { std::printf(" %15zu", sum(f.least)); });
     row("program / least", [](const Figures& f) {
@@ -664,18 +967,22 @@ int main() {
         [](const Figures& f) { std::printf(" %15zu", f.program.most_typed); });
     // The time of the update alone: the painter's present against ncurses'
     // wnoutrefresh and doupdate, each after its model holds the frame.
-    const auto presents = static_cast<double>(interview.presents.size());
+    const auto presents =
+        static_cast<double>(std::count_if(interview.presents.begin(), interview.presents.end(),
+                                          [](const Present& p) { return p.shown; }));
     row("us per present, program", [&](const Figures& f) {
         std::printf(" %15.2f", microseconds(f.program.painting) / presents);
     });
     row("us per present, ncurses", [&](const Figures& f) {
-        std::printf(" %15.2f", microseconds(f.ncurses.updating) / presents);
+        std::printf(" %15.2f", microseconds(f.ncurses.updating) /
+                                   static_cast<double>(interview.presents.size()));
     });
     const auto typed =
         std::count_if(interview.presents.begin(), interview.presents.end(),
-                      [&](const Interview::Present& p) { return p.screen == interview.typing(); });
-    std::printf("(%zu presents; %td keys typed by hand, each appended at the end of its answer; "
-                "the first screen includes the reset)\n",
-                interview.presents.size(), typed);
+                      [&](const Present& p) { return p.screen == interview.typing(); });
+    std::printf("(%zu presents, %.0f shown; %td keys typed by hand, each appended at the end of "
+                "its answer; the first screen includes the reset)\n",
+                interview.presents.size(), presents, typed);
+    print_slow_line_cases(cases, header, name_width);
     return 0;
 }
