@@ -14,7 +14,7 @@
 #include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
-#include "platform/terminal/display.hpp"
+#include "platform/terminal/display_choice.hpp"
 #include "platform/terminal/terminal_session.hpp"
 
 #include <chrono>

@@ -2,7 +2,6 @@
 
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
-#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 
@@ -125,7 +124,7 @@ bool bottom_line_needed(const VideoFrame& frame) {
     }
     const auto& line = frame.cells[frame_lines - 1];
     return std::any_of(line.begin(), line.end(),
-                       [](const ScreenCell& cell) { return cp437_glyph(cell.character) != U' '; });
+                       [](const ScreenCell& cell) { return !is_blank(cell); });
 }
 
 int first_shown_line(const VideoFrame& frame, int terminal_lines) {

@@ -27,7 +27,7 @@ enum class CursorShape : std::uint8_t { underline, half_block };
 // sends the remaining differences; count 0 means no such hint.
 struct ScrollHint {
     int top = 1;
-    int bottom = 24;
+    int bottom = frame_lines - 1;
     int count = 0;
 };
 
