@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -204,6 +206,11 @@ int create_error_number(int os_error) {
 int write_error_number(int os_error) {
     const Row* row = find_row(os_error);
     return row != nullptr ? row->on_write : write_default;
+}
+
+std::string current_directory() {
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
 }
 
 WriteOnlyFile::~WriteOnlyFile() {
