@@ -1,7 +1,7 @@
 // Termination signals, a hang-up and Ctrl-C at the moments where the program
 // waits on something other than the keyboard: a child that never ends, an
 // output nobody reads, a FIFO, a terminal that goes away, and the break
-// ending giving the terminal back.
+// ending or a termination giving the terminal back.
 #include "app_session.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 #include "worked_example.hpp"
@@ -67,6 +67,7 @@ void expect_death_of(PtySession& app, int signal) {
     ::kill(app.pid(), signal);
     EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
     EXPECT_TRUE(app.cursor().visible);
 }
 
@@ -287,7 +288,8 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
 // A terminal that has stopped reading (its master is not read): the program
 // soon waits for room to write the repaints that its changes of size ask
 // for, and a termination must not wait with it, nor for the terminal's last
-// bytes.
+// bytes. The write it cut short leaves the terminal blocking, as found: the
+// shell and the next program share its open file.
 TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(name_of(signal));
@@ -304,6 +306,7 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
     }
 }
 
@@ -401,6 +404,79 @@ TEST_P(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EightBatches, RepeatedCtrlC, ::testing::Range(0, 8));
+
+// The state of process `pid` as /proc has it: 'T' while it is stopped, 'Z'
+// once it has ended; 0 when it is gone.
+char process_state(pid_t pid) {
+    std::string line;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? '\0' : line[name_end + 2];
+}
+
+// Whether `signal` waits to be taken by process `pid`.
+bool signal_waits(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool waits = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+            waits = waits || ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+        }
+    }
+    return waits;
+}
+
+// Ctrl-\ pressed while a termination gives the terminal back: once the
+// terminal's modes are back, the key makes SIGQUIT again, and that must not
+// end the program, with a core dump, in place of the termination. The moment
+// is held open here: the terminal is full and nobody reads it, so that the
+// program, with the modes given back, waits its while to write the cause it
+// kept for below the last screen; it is stopped there, Ctrl-\ is typed, and
+// it is continued.
+TEST(SignalEndings, ACtrlBackslashWhileATerminationGivesTheTerminalBackCannotQuitTheProgram) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    auto app = start_unwatched(dir);
+    app.wait_for_text(hit_any_key);
+    app.wait_quiet();
+    const std::string terminal = "/proc/" + std::to_string(app.pid()) + "/fd/1";
+    const int filler = ::open(terminal.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    // Full once the terminal has moved along what it could and still takes
+    // nothing.
+    const std::string block(4096, '-');
+    for (bool took = true; took;) {
+        took = false;
+        while (::write(filler, block.data(), block.size()) > 0) {
+            took = true;
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        ::usleep(20000);
+    }
+    ::close(filler);
+
+    ASSERT_EQ(app.modes_now().c_lflag & ISIG, 0U) << "the key wait is raw";
+    ::kill(app.pid(), SIGTERM);
+    const auto deadline = Clock::now() + 10s;
+    while ((app.modes_now().c_lflag & ISIG) == 0 && Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_NE(app.modes_now().c_lflag & ISIG, 0U) << "the modes were not given back";
+    ::kill(app.pid(), SIGSTOP);
+    while (process_state(app.pid()) != 'T' && process_state(app.pid()) != 'Z' &&
+           Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_EQ(process_state(app.pid()), 'T') << "the program ended before it could be stopped";
+    app.type("\x1c");
+    while (!signal_waits(app.pid(), SIGQUIT) && Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_TRUE(signal_waits(app.pid(), SIGQUIT)) << "Ctrl-\\ made no SIGQUIT";
+    ::kill(app.pid(), SIGCONT);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{-1, SIGTERM}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
 
 } // namespace
 } // namespace mirl::e2e

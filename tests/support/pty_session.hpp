@@ -1,9 +1,10 @@
-// Runs a program under a pseudo-terminal of a chosen size and reads its
-// screen back through libvterm. Rows and columns count from 1, as the
-// program's own do. Waits have hard time limits and throw, with the screen
-// in the message, when they run out. The terminal is read only inside the
-// calls that wait, so a test can leave it unread (a terminal that takes
-// nothing) or hang it up.
+// Runs a program under a pseudo-terminal of a chosen size, with standard
+// input, output and error as its only descriptors, and reads its screen
+// back through libvterm. Rows and columns count from 1, as the program's own
+// do. Waits have hard time limits and throw, with the screen in the message,
+// when they run out. The terminal is read only inside the calls that wait,
+// so a test can leave it unread (a terminal that takes nothing) or hang it
+// up.
 #pragma once
 
 #include "virtual_terminal.hpp"
@@ -121,6 +122,11 @@ class PtySession {
     // The terminal's modes as they were before the program started, and now.
     const termios& modes_at_start() const { return modes_at_start_; }
     termios modes_now() const;
+    // The file status flags of the terminal's open file (O_NONBLOCK among
+    // them), which the program shares with whoever else has the terminal:
+    // as they were before the program started, and now.
+    int status_flags_at_start() const { return status_flags_at_start_; }
+    int status_flags_now() const;
 
     pid_t pid() const { return pid_; }
 
@@ -145,6 +151,7 @@ class PtySession {
     std::string stdout_;
     std::string stderr_;
     termios modes_at_start_{};
+    int status_flags_at_start_ = 0;
 };
 
 } // namespace mirl::e2e

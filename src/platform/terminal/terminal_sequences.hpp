@@ -53,6 +53,8 @@
 //   size message              CSI 0 m, CSI r, CSI H, CSI 2 J, the message's
 //                             first line, CSI row H and each further line,
 //                             CSI ? 25 h
+//   last line end             CR, LF after the release for good, where the
+//                             cursor stands mid-line
 //
 // The painter weighs one way of sending against another by the number of
 // bytes, so the lengths of the sequences are here too.
