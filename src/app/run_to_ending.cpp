@@ -1,6 +1,7 @@
 #include "app/run_to_ending.hpp"
 
 #include "console/run_time_error.hpp"
+#include "console/start_up_wait.hpp"
 #include "interview/driver.hpp"
 #include "platform/system/signals.hpp"
 
