@@ -223,6 +223,23 @@ INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, ::testing::ValuesIn(ending_sign
                              return std::string(info.param.name);
                          });
 
+// A termination while MIRL_APP.TXT is open, on a medium where its close
+// fails: the program still dies of the signal, and says below the last
+// screen that the file's last bytes may be lost.
+TEST(SignalEndings, ATerminationSaysWhenTheFileCannotBeClosed) {
+    TempDir dir;
+    auto app = start_in(dir, {.env = {{"LD_PRELOAD", CLOSE_FAILURE}}, .capture_stderr = true});
+    app.wait_for_text("Name of BBS      :");
+    app.wait_quiet();
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, SIGTERM}));
+    const std::string cause = " could not be closed: Input/output error\n";
+    EXPECT_EQ(app.captured_stderr().rfind("mirlapp: MIRL_APP.TXT in ", 0), 0u)
+        << app.captured_stderr();
+    EXPECT_TRUE(app.captured_stderr().ends_with(cause)) << app.captured_stderr();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
 // mirlapp started in `dir` without waiting for anything it shows: its
 // screen may go where nobody reads it.
 PtySession start_unwatched(const TempDir& dir, PtyOptions options = {}) {

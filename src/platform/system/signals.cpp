@@ -283,7 +283,8 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     std::array<int, 2> fds{};
     try {
         fds = wake_pipe();
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // No watch was made: a later one may try again.
         watch_exists = false;
         throw;
     }

@@ -1,15 +1,7 @@
 // The process's signals. Their handlers only count, set flags and wake a
 // pipe; the work is done outside them, by handle_pending(), which whoever
-// waits calls when the pipe is readable.
-//
-// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) reaches the
-// program one way. Its handler records it in the one termination flag, wakes
-// the pipe and, being installed without SA_RESTART, cuts short a call that
-// blocks. throw_pending_termination() then throws it, once, as
-// TerminationSignal: every wait calls it (through handle_pending), and so
-// does every write to a descriptor before it may block (write_all,
-// streams.hpp). main() catches it, closes the application file, gives the
-// terminal back and dies of the signal (die_of).
+// waits calls when the pipe is readable. A termination travels on as the one
+// exception TerminationSignal.
 #pragma once
 
 #include <array>
@@ -23,8 +15,17 @@
 
 namespace mirl::platform {
 
-// A termination signal on its way out: thrown from the wait or the write that
-// noticed it, caught by main().
+// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) on its way
+// out, and the one way it reaches the program. Its handler records it in the
+// one termination flag, wakes the pipe and, being installed without
+// SA_RESTART, cuts short a call that blocks. throw_pending_termination() then
+// throws it, once: every wait calls it (through handle_pending), and so does
+// every write to a descriptor before it may block (write_once); a terminal
+// that has gone is thrown as SIGHUP (throw_hang_up). Nothing on the way takes
+// it for an ending: a command's child is sent the same signal as it passes,
+// and main() catches it, closes the application file, gives the terminal back
+// and dies of the signal (die_of). One that comes while the terminal is being
+// given back for good ends the program there (TerminalOwner::give_back).
 struct TerminationSignal {
     int signal;
 };
