@@ -1,5 +1,7 @@
 #include "platform/system/signals.hpp"
 
+#include "platform/system/streams.hpp"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -102,14 +104,10 @@ void set_default(int signal) {
 // Async-signal-safe calls only. The signal stays blocked until the handler
 // returns, and then takes its default action.
 void on_crash(int signal) {
+    // An output that has stopped taking bytes, the program's last write to
+    // it cut short, gets a while to take them again, as for a termination.
     if (!crash_restore.bytes.empty()) {
-        // Without waiting: an output that takes nothing gets nothing.
-        const int fd = crash_restore.output_fd;
-        const int flags = ::fcntl(fd, F_GETFL);
-        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-        [[maybe_unused]] const ssize_t written =
-            ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
-        ::fcntl(fd, F_SETFL, flags);
+        write_within(crash_restore.output_fd, crash_restore.bytes, last_output_limit);
     }
     for (const FoundModes& terminal : crash_restore.terminals) {
         if (terminal.fd >= 0) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string_view>
@@ -77,10 +78,16 @@ struct FoundModes {
     termios modes{};
 };
 
+// How long the terminal's last bytes may wait for an output that has stopped
+// taking them, when a signal ends the program: a termination and a crash
+// alike.
+inline constexpr std::chrono::milliseconds last_output_limit{200};
+
 // What a crash handler sends and sets, with async-signal-safe calls only: the
 // terminal's owner tells it (TerminalOwner::crash_restore).
 struct CrashRestore {
-    std::string_view bytes; // what a release of the display sends; empty: nothing
+    // What a signal's ending sends, within last_output_limit; empty: nothing.
+    std::string_view bytes;
     int output_fd = -1;
     // The keys' terminal, and the output's when it is another one.
     std::array<FoundModes, 2> terminals{};
