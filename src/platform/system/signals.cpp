@@ -31,7 +31,10 @@ std::atomic<bool> watch_exists{false};
 std::atomic<int> writing_fd{-1};
 std::atomic<bool> write_cut_short{false};
 int wake_read = -1;
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// The copy a crash removes (remove_at_crash).
+std::atomic<const char*> crash_removes{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free);
 
 // What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
@@ -104,6 +107,10 @@ void set_default(int signal) {
 // Async-signal-safe calls only. The signal stays blocked until the handler
 // returns, and then takes its default action.
 void on_crash(int signal) {
+    // First, in case what follows waits long enough for a SIGKILL to come.
+    if (const char* name = crash_removes.load(); name != nullptr) {
+        ::unlink(name);
+    }
     // An output that has stopped taking bytes, the program's last write to
     // it cut short, gets a while to take them again, as for a termination.
     if (!crash_restore.bytes.empty()) {
@@ -253,6 +260,22 @@ bool wait_until_writable(int fd) {
         wake_waiter();
     }
     return ready;
+}
+
+void remove_at_crash(const char* name) {
+    crash_removes = name;
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    const int saved_errno = errno;
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    errno = saved_errno;
 }
 
 void hold_keyboard_signals() {
