@@ -17,7 +17,6 @@
 #include "platform/terminal/display_choice.hpp"
 #include "platform/terminal/terminal_session.hpp"
 
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <new>
@@ -149,12 +148,12 @@ class Program {
             // is let go all the same, and the signal still ends the program.
         }
         platform::hold_keyboard_signals();
-        terminal_.give_back_at_once(last_output_limit);
+        terminal_.give_back_at_once(platform::last_output_limit);
         // The signal may have cut the key wait short, the cursor behind "Hit
         // any key to return to system": in the picture, the causes start a
         // line of their own.
         platform::write_error_lines_within(held_error_lines(console_.error_in_picture ? "\n" : ""),
-                                           last_output_limit);
+                                           platform::last_output_limit);
         platform::die_of(signal);
     }
 
@@ -194,9 +193,6 @@ class Program {
         };
     }
 
-    // How long the terminal's last bytes may wait for an output that has
-    // stopped taking them, when a signal ends the program.
-    static constexpr std::chrono::milliseconds last_output_limit{200};
     static constexpr int out_of_memory = 7;
     static constexpr int unprintable_error = 255;
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -324,6 +325,59 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
         EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
+    }
+}
+
+// The bytes as a C string would spell them, for a message.
+std::string spelled(std::string_view bytes) {
+    std::ostringstream out;
+    for (const unsigned char byte : bytes) {
+        if (byte >= ' ' && byte <= '~' && byte != '\\') {
+            out << byte;
+        } else {
+            out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << int{byte};
+        }
+    }
+    return out.str();
+}
+
+// The same terminal, with keys waiting in it as well, its output then
+// suspended, so that not even a few bytes go out, and resumed a moment after
+// the signal: the write the signal cut short may have left a sequence open,
+// which CAN ends, and the whole reset follows once the output takes it, so
+// that the cursor is shown in its own shape again. A termination and a crash
+// alike.
+TEST(SignalEndings, ASignalWhileTheTerminalTakesNothingSendsTheWholeResetAfterACancel) {
+    const std::string reset =
+        "\x18" +
+        std::string(platform::sequence::shapes_of(platform::CursorShapes::decscusr).release);
+    for (const NamedSignal signal : {NamedSignal{"TERM", SIGTERM}, NamedSignal{"USR1", SIGUSR1},
+                                     NamedSignal{"QUIT", SIGQUIT}, NamedSignal{"SEGV", SIGSEGV},
+                                     NamedSignal{"ABRT", SIGABRT}, NamedSignal{"XCPU", SIGXCPU}}) {
+        SCOPED_TRACE(signal.name);
+        TempDir dir;
+        auto app = start_unwatched(dir);
+        app.wait_for_output("Name of BBS");
+        app.wait_quiet();
+        ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        app.type("Harbor");
+        const auto deadline = Clock::now() + 20s;
+        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
+             columns = 161 - columns) {
+            app.resize(columns, 25);
+            ::usleep(2000);
+        }
+        ASSERT_TRUE(app.in_write_to_output());
+        app.suspend_output();
+        ::kill(app.pid(), signal.number);
+        app.exit_within(30ms, PtySession::Reading::none);
+        app.resume_output();
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal.number}));
+        EXPECT_TRUE(app.output().ends_with(reset))
+            << "the output ends " << spelled(app.output().substr(app.output().size() - 40));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     }
 }
 

@@ -441,6 +441,18 @@ void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {
     }
 }
 
+void PtySession::suspend_output() {
+    if (::tcflow(slave_, TCOOFF) != 0) {
+        fail("tcflow TCOOFF on the terminal failed");
+    }
+}
+
+void PtySession::resume_output() {
+    if (::tcflow(slave_, TCOON) != 0) {
+        fail("tcflow TCOON on the terminal failed");
+    }
+}
+
 void PtySession::hang_up() {
     close_fd(master_);
 }

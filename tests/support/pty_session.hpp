@@ -103,6 +103,11 @@ class PtySession {
     // a wait for it, reading the terminal meanwhile.
     bool in_write_to_output() const;
     void wait_for_blocked_output(std::chrono::milliseconds limit = 10s);
+    // Suspends the terminal's output (tcflow, as XOFF would) and resumes it:
+    // meanwhile no byte goes out, and the program's writes wait, however
+    // few bytes they bring.
+    void suspend_output();
+    void resume_output();
     // Closes the terminal's master side: the program's terminal hangs up.
     void hang_up();
 

@@ -4,11 +4,15 @@
 #include "platform/terminal/terminal_sequences.hpp"
 #include "platform/terminal/terminal_session.hpp"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pty.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -134,7 +138,11 @@ TEST_F(OwnedTerminal, AnOutputOnlyTerminalIsTakenAndGivenBackWithTheKeys) {
 class StalledDisplay : public test::RecordingDisplay {
   public:
     void release() override { throw TerminationSignal{SIGTERM}; }
+    std::string_view release_bytes() const override { return "<release>"; }
 };
+
+// The program dies of the signal with the modes as found, and the release
+// is sent whole, after a CAN that ends the sequence it may have cut.
 
 TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     const pid_t child = ::fork();
@@ -152,8 +160,14 @@ TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(as_found());
+    std::array<char, 64> shown{};
+    ::fcntl(master_, F_SETFL, O_NONBLOCK);
+    const ssize_t n = ::read(master_, shown.data(), shown.size());
+    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              "\x18<release>");
 }
 
+// After a CAN, which ends a sequence that the signal's cut write left open.
 TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
     for (const CursorShapes shapes :
          {CursorShapes::decscusr, CursorShapes::linux_console, CursorShapes::none}) {
@@ -161,7 +175,7 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
         profile.cursor_shapes = shapes;
         const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
         const CrashRestore crash = owner.crash_restore();
-        EXPECT_EQ(crash.bytes, sequence::shapes_of(shapes).release);
+        EXPECT_EQ(crash.bytes, "\x18" + std::string(sequence::shapes_of(shapes).release));
         EXPECT_EQ(crash.output_fd, 1);
         EXPECT_EQ(crash.terminals[0].fd, -1);
     }
