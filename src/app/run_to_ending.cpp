@@ -15,13 +15,13 @@ namespace mirl {
 namespace {
 
 // Error 255 for a failure the program has no number for, its cause in
-// `words` on standard error; without memory for them, the report alone.
+// `words` on standard error.
 Ending unprintable_error(std::string_view words) noexcept {
     Ending ending{EndingKind::fatal, RunTimeError{255, 0}};
     try {
         ending.error.context = "an unexpected failure: " + std::string(words);
     } catch (const std::bad_alloc&) {
-        ending.error.context.clear();
+        // The report alone, its cause left empty.
     }
     return ending;
 }
