@@ -252,7 +252,7 @@ class Trial {
         const int erase_length = to_line_end ? static_cast<int>(sequence::erase_line_end.size())
                                              : sequence::counted_length(count);
         const bool spaces = !to_line_end && !task_.profile.erase_characters;
-        if (spaces || (!plan_.erase_every_blank_run && count <= erase_length)) {
+        if (spaces || count <= erase_length) {
             for (int column = at.column; column <= last_changed; ++column) {
                 put_one(at.row, column, out);
             }
@@ -512,31 +512,14 @@ std::string paint(TerminalState& terminal, const VideoFrame& frame,
     const Plans plans = plans_for(task);
     Glyphs glyphs(profile.glyphs);
     PenChanges pens(profile.colours);
-    // The first of the shortest. An erase, where there is one, is tried
-    // first, then a scroll, as they are shortest most often; each way stops
-    // as soon as it cannot win.
-    const auto rank = [&plans](int i) {
-        const Plan& plan = plans.list[static_cast<std::size_t>(i)];
-        return plan.erase_from != 0 ? 0 : plan.scroll ? 1 : 2;
-    };
-    std::array<int, Plans::most> order{};
-    int next = 0;
-    for (const int tried : {0, 1, 2}) {
-        for (int i = 0; i < plans.count; ++i) {
-            if (rank(i) == tried) {
-                order[static_cast<std::size_t>(next++)] = i;
-            }
-        }
-    }
+    // The first of the shortest; each way stops as soon as it cannot win.
     std::optional<Outcome> best;
     int chosen = 0;
-    for (int n = 0; n < plans.count; ++n) {
-        const int i = order[static_cast<std::size_t>(n)];
-        const std::size_t limit =
-            best ? best->bytes.size() + (i < chosen ? 1 : 0) : std::string::npos;
+    for (int i = 0; i < plans.count; ++i) {
+        const std::size_t limit = best ? best->bytes.size() : std::string::npos;
         auto outcome =
             Trial(task, glyphs, pens, plans.list[static_cast<std::size_t>(i)]).run(limit);
-        if (outcome && (!best || outcome->bytes.size() < limit)) {
+        if (outcome && outcome->bytes.size() < limit) {
             best = std::move(outcome);
             chosen = i;
         }

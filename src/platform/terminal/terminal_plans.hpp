@@ -1,24 +1,16 @@
 // The ways of bringing a terminal to a frame that a present weighs, and
 // what they start from. The painter (terminal_painter.cpp) paints each of
-// them, until it cannot win, and sends the shortest:
+// them, in this order, until it cannot win, and sends the first of the
+// shortest:
 //   - the differences drawn over what the terminal shows;
 //   - a terminal scroll first (the frame's ScrollHint), then the differences;
-//   - either of these after everything from one line down is erased (ED) in
-//     one background; without the scroll, also with that erase sent first,
-//     where the cursor may already stand, and the lines above drawn after it
-//     (from the first line, only that one: the two are the same there, or
-//     the first is shorter);
-//   - the differences with every blank run erased, which may spare hiding
-//     the cursor for the moves around spaces (where a blank is drawn at all).
-//
-// Where that erase starts, and in which background, is the one thing
-// estimated rather than painted, since every line and background it could
-// start from would be hundreds of paintings. The estimate counts a byte for
-// each changed cell, the first blanks of a run free once there are more of
-// them than an ECH has bytes (and so the cells of a run of one cell where the
-// terminal repeats), a move for each gap as long as a CUF of two digits, and
-// the erase as ED with the move to its line: its constants are the lengths of
-// the sequences (terminal_sequences.hpp).
+//   - the differences after everything from the first changed line down is
+//     erased (ED), or from the line after it, which may keep more of what
+//     it shows;
+//   - that erase sent first from the line where the cursor stands, the
+//     lines above drawn after it: the moves around it may need no hiding
+//     of the cursor.
+// Each erase is in the background most of the lines it reaches end in.
 #pragma once
 
 #include "platform/terminal/terminal_profile.hpp"
@@ -34,8 +26,7 @@ struct Plan {
     bool scroll = false;
     int erase_from = 0; // the line from which ED erases everything first; 0 for none
     int erase_background = 0;
-    bool erase_first = false;           // the erase before every line, not in reading order
-    bool erase_every_blank_run = false; // also runs shorter than their erase
+    bool erase_first = false; // the erase before every line, not in reading order
 };
 
 // The first `columns` cells of `a` and `b` are the same.
@@ -106,9 +97,8 @@ struct Task {
     }
 };
 
-// In the order in which the first of the shortest wins.
 struct Plans {
-    static constexpr std::size_t most = 6;
+    static constexpr std::size_t most = 5;
     std::array<Plan, most> list{};
     int count = 0;
     void add(const Plan& plan) { list[static_cast<std::size_t>(count++)] = plan; }
