@@ -114,23 +114,26 @@ ProgramFigures program_bytes(const Interview& interview, TerminalProfile profile
     ProgramFigures figures;
     figures.bytes.assign(interview.screens.size(), 0);
     TerminalState terminal;
-    figures.bytes.front() = paint_afresh(terminal, VideoFrame{}, profile).size();
+    Painting reset = paint_afresh(terminal, VideoFrame{}, profile);
+    terminal = reset.after;
+    figures.bytes.front() = reset.bytes.size();
     VideoFrame last;
     for (const Interview::Present& present : interview.presents) {
         const Clock::time_point start = Clock::now();
-        const std::string out = paint(terminal, present.frame, profile);
+        Painting painting = paint(terminal, present.frame, profile);
+        terminal = painting.after;
         figures.painting += Clock::now() - start;
+        const std::string& out = painting.bytes;
         figures.bytes[present.screen] += out.size();
         last = present.frame;
         last.scroll = {};
         if (present.screen == interview.typing()) {
             figures.most_typed = std::max(figures.most_typed, out.size());
         } else if (present.screen == 0) {
-            TerminalState resized = terminal;
-            figures.first_repaint = paint_afresh(resized, last, profile).size();
+            figures.first_repaint = paint_afresh(terminal, last, profile).bytes.size();
         }
     }
-    figures.last_repaint = paint_afresh(terminal, last, profile).size();
+    figures.last_repaint = paint_afresh(terminal, last, profile).bytes.size();
     return figures;
 }
 
@@ -383,7 +386,9 @@ class LeastBytes {
         const auto end_run = [&] {
             if (run.cells > 1) {
                 const int again = run.cells - 1;
-                result.bytes += std::min(again * run.glyph_bytes, sequence::counted_length(again));
+                const auto rep =
+                    static_cast<int>(sequence::counted(sequence::Counted::repeat, again).size());
+                result.bytes += std::min(again * run.glyph_bytes, rep);
             }
             run.cells = 0;
         };
@@ -415,9 +420,8 @@ class LeastBytes {
             } else {
                 result.first = at;
             }
-            std::string glyph;
-            append_glyph(glyph, profile_.glyphs, cell.character);
-            result.bytes += static_cast<int>(glyph.size());
+            const int glyph_bytes = encoded_glyphs(profile_.glyphs)[cell.character].size;
+            result.bytes += glyph_bytes;
             result.end = Where{row, column + 1};
             // A blank asks only for a background.
             const int pen = pen_for(profile_.colours, cell.attribute);
@@ -435,7 +439,7 @@ class LeastBytes {
             run = Run{1,
                       cell.character,
                       result.last_pen.value_or(pen),
-                      static_cast<int>(glyph.size()),
+                      glyph_bytes,
                       column + 1,
                       0};
         }

@@ -164,7 +164,7 @@ bool TerminalDisplay::reset() {
         return true;
     }
     message_shown_ = false;
-    buffer_ += paint_afresh(terminal_, VideoFrame{}, profile_);
+    send(paint_afresh(terminal_, VideoFrame{}, profile_));
     flush();
     return true;
 }
@@ -179,7 +179,7 @@ void TerminalDisplay::present(const VideoFrame& frame) {
     if (message_shown_) {
         return;
     }
-    buffer_ += paint(terminal_, shown, profile_);
+    send(paint(terminal_, shown, profile_));
     flush();
 }
 
@@ -209,13 +209,13 @@ void TerminalDisplay::repaint() {
     VideoFrame shown = visible_frame(frame_, first_line_, first_line_);
     shown.scroll = {};
     released_ = false;
-    buffer_ += paint_afresh(terminal_, shown, profile_);
+    send(paint_afresh(terminal_, shown, profile_));
     flush();
 }
 
 void TerminalDisplay::release() {
     if (!released_) {
-        buffer_ += platform::release(terminal_, profile_);
+        send(platform::release(terminal_, profile_));
         released_ = true;
     }
     flush();
@@ -259,7 +259,7 @@ void TerminalDisplay::show_size_message() {
     int row = 1;
     for (const std::string& line : size_message(size_)) {
         if (row > 1) {
-            sequence::append_cup(buffer_, row, 1);
+            buffer_ += sequence::cup(row, 1);
         }
         buffer_ += line;
         ++row;
@@ -267,6 +267,11 @@ void TerminalDisplay::show_size_message() {
     buffer_ += sequence::size_message_end;
     flush();
     message_shown_ = true;
+}
+
+void TerminalDisplay::send(Painting painting) {
+    buffer_ += painting.bytes;
+    terminal_ = painting.after;
 }
 
 void TerminalDisplay::flush() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/system/environment.hpp"
+#include "platform/terminal/cp437.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -38,14 +39,6 @@ enum class ColourMode : std::uint8_t {
     bold_bright, // 30-37 with bold for bright foregrounds (PC-palette terminals)
     palette256,  // the nearest colours of the standard 256-colour palette, 38;5 and 48;5
     truecolor,   // the exact PC palette through 38;2 and 48;2
-};
-
-// How a code page 437 byte of a cell becomes bytes for the terminal. No mode
-// ever sends a control code for a cell.
-enum class GlyphMode : std::uint8_t {
-    utf8,  // the glyph in UTF-8
-    cp437, // the byte itself, for terminals with the PC font; '?' for control codes
-    ascii, // printable ASCII; '?' for every other glyph, a blank for blank glyphs
 };
 
 // How a terminal is told the shape of its cursor, where it can be told at all.
@@ -124,10 +117,5 @@ Rgb pc_palette(int colour);
 // The index of the standard 256-colour palette (its colour cube and grey ramp,
 // which nearly every terminal keeps fixed) nearest to PC colour `colour`.
 int palette256_index(int colour);
-
-// Appends the bytes that show code page 437 byte `c` in `mode`.
-void append_glyph(std::string& out, GlyphMode mode, std::uint8_t c);
-
-void append_utf8(std::string& out, char32_t u);
 
 } // namespace mirl::platform

@@ -58,12 +58,12 @@ struct Rig {
         : profile(profile), terminal(columns, lines, profile.glyphs != GlyphMode::ascii) {
         platform::set_size(shown, columns, lines);
         screen.reset();
-        sent = platform::paint_afresh(shown, platform::VideoFrame{}, profile);
+        sent = take(platform::paint_afresh(shown, platform::VideoFrame{}, profile));
         terminal.feed(test::as_utf8(profile.glyphs, sent));
     }
 
     std::string present() {
-        sent = platform::paint(shown, screen.frame(), profile);
+        sent = take(platform::paint(shown, screen.frame(), profile));
         screen.scroll = {};
         terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
@@ -71,9 +71,15 @@ struct Rig {
 
     // The last frame in full, on a terminal cleared first.
     std::string repaint() {
-        sent = platform::paint_afresh(shown, screen.frame(), profile);
+        sent = take(platform::paint_afresh(shown, screen.frame(), profile));
         terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
+    }
+
+    // The painting's bytes, its terminal kept.
+    std::string take(platform::Painting painting) {
+        shown = painting.after;
+        return painting.bytes;
     }
 
     TerminalProfile profile;
@@ -312,7 +318,7 @@ TEST(TerminalPainter, CursorShapeIsSentOnlyWhenItChanges) {
         EXPECT_EQ(rig.present(), "\x1b[?25l");
         rig.screen.cursor_visible = true;
         EXPECT_EQ(rig.present(), "\x1b[?25h");
-        const std::string sent(platform::release(rig.shown, rig.profile));
+        const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
         EXPECT_EQ(std::regex_search(sent, any_shape), shapes);
         EXPECT_NE(sent.find(c.reset), std::string::npos);
     }
@@ -325,7 +331,7 @@ TEST(TerminalPainter, ReleaseGivesTheTerminalBackWithThePictureOnIt) {
     }
     rig.screen.print_text("end", false);
     show_prompt(rig);
-    const std::string sent(platform::release(rig.shown, rig.profile));
+    const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
     rig.terminal.feed(sent);
     for (const char* sequence : {"\x1b[?25h", "\x1b[0 q", "\x1b[r", "\x1b[0m"}) {
         EXPECT_EQ(count_of(sent, sequence), 1) << sequence;
@@ -343,7 +349,7 @@ TEST(TerminalPainter, LinuxConsoleGetsItsOwnCursorSequences) {
     show_prompt(rig);
     EXPECT_EQ(count_of(rig.sent, "\x1b[?2c"), 1);
     EXPECT_EQ(count_of(rig.sent, " q"), 0);
-    const std::string sent(platform::release(rig.shown, rig.profile));
+    const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
     EXPECT_EQ(count_of(sent, "\x1b[?0c"), 1);
     EXPECT_EQ(count_of(sent, " q"), 0);
 }

@@ -6,20 +6,6 @@
 namespace mirl::platform {
 namespace {
 
-// The painter weighs moves and erases by these lengths without sending them.
-TEST(TerminalSequences, LengthsAreThoseOfTheBytesSent) {
-    for (int row = 1; row <= 120; ++row) {
-        for (int column = 1; column <= 120; ++column) {
-            std::string cup;
-            sequence::append_cup(cup, row, column);
-            ASSERT_EQ(static_cast<int>(cup.size()), sequence::cup_length(row, column)) << cup;
-        }
-        std::string counted;
-        sequence::append_counted(counted, row, sequence::cursor_forward);
-        ASSERT_EQ(static_cast<int>(counted.size()), sequence::counted_length(row)) << counted;
-    }
-}
-
 TEST(TerminalSequences, ParametersOfOneAreLeftOut) {
     struct Case {
         int row;
@@ -29,14 +15,12 @@ TEST(TerminalSequences, ParametersOfOneAreLeftOut) {
     const Case cases[] = {
         {1, 1, "\x1b[H"}, {12, 1, "\x1b[12H"}, {1, 80, "\x1b[;80H"}, {25, 80, "\x1b[25;80H"}};
     for (const Case& c : cases) {
-        std::string cup;
-        sequence::append_cup(cup, c.row, c.column);
-        EXPECT_EQ(cup, c.bytes);
+        EXPECT_EQ(sequence::cup(c.row, c.column), c.bytes);
     }
-    std::string moves;
-    sequence::append_counted(moves, 1, sequence::cursor_back);
-    sequence::append_counted(moves, 10, sequence::erase_cells);
-    EXPECT_EQ(moves, "\x1b[D\x1b[10X");
+    EXPECT_EQ(sequence::counted(sequence::Counted::cursor_back, 1), "\x1b[D");
+    EXPECT_EQ(sequence::counted(sequence::Counted::erase_cells, 10), "\x1b[10X");
+    EXPECT_EQ(sequence::counted(sequence::Counted::cursor_forward, 80), "\x1b[80C");
+    EXPECT_EQ(sequence::counted(sequence::Counted::repeat, 79), "\x1b[79b");
     std::string region;
     sequence::append_region(region, 1, 24);
     EXPECT_EQ(region, "\x1b[1;24r");
