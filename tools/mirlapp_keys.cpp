@@ -50,6 +50,15 @@ std::string describe_options(const KeyDecoder::Options& options, const Environme
     return text;
 }
 
+constexpr std::string_view program_name = "mirlapp-keys";
+
+// The output could not be written, for the reason errno holds: said on
+// standard error, and a failure.
+int output_failed() {
+    write_output_failure(program_name);
+    return 1;
+}
+
 int report_piped_input(const KeyDecoder::Options& options) {
     StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), nullptr);
     std::string out;
@@ -58,7 +67,7 @@ int report_piped_input(const KeyDecoder::Options& options) {
         // What has come is written before the next wait for input.
         if (!keys.peek_key()) {
             if (!write_all(STDOUT_FILENO, out)) {
-                return 1;
+                return output_failed();
             }
             out.clear();
         }
@@ -86,6 +95,30 @@ class QuitKeys {
     int ctrl_c_in_a_row_ = 0;
 };
 
+// The banner, then a line for each key press until q, or Ctrl-C twice in a
+// row. Returns the exit status.
+int show_key_presses(const KeyDecoder::Options& options, const Environment& environment,
+                     PosixSignalWatch& watch, TerminalOwner& terminal) {
+    const auto say = [](const std::string& line) {
+        return write_all(STDOUT_FILENO, line + "\r\n");
+    };
+    if (!say("mirlapp-keys: press keys to see what they send and the key mirlapp reads.") ||
+        !say("q, or Ctrl-C twice, quits.") || !say(describe_options(options, environment) + ".")) {
+        return output_failed();
+    }
+    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch, &terminal);
+    QuitKeys quit;
+    while (const auto press = keys.read_key_press()) {
+        if (!say(format_key_press(*press))) {
+            return output_failed();
+        }
+        if (quit.quits(*press)) {
+            break;
+        }
+    }
+    return 0;
+}
+
 int report_terminal_keys(TerminalOwner& terminal, const Environment& environment) {
     const KeyDecoder::Options options = terminal_key_options(terminal.modes(), environment);
     PosixSignalWatch watch(terminal.crash_restore(),
@@ -95,22 +128,9 @@ int report_terminal_keys(TerminalOwner& terminal, const Environment& environment
                                .continued = [&terminal] { terminal.continued(); },
                            });
     terminal.take();
-    const auto say = [](const std::string& line) {
-        return write_all(STDOUT_FILENO, line + "\r\n");
-    };
-    say("mirlapp-keys: press keys to see what they send and the key mirlapp reads.");
-    say("q, or Ctrl-C twice, quits.");
-    say(describe_options(options, environment) + ".");
-
-    StreamKeySource keys(STDIN_FILENO, KeyDecoder(options), &watch, &terminal);
-    QuitKeys quit;
-    while (const auto press = keys.read_key_press()) {
-        if (!say(format_key_press(*press)) || quit.quits(*press)) {
-            break;
-        }
-    }
+    const int status = show_key_presses(options, environment, watch, terminal);
     terminal.give_back();
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -119,7 +139,7 @@ int main(int argc, char** argv) {
     // Answered before the terminal is touched.
     const CommandLine command_line =
         read_command_line(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0),
-                          {.name = "mirlapp-keys", .help = help_text});
+                          {.name = program_name, .help = help_text});
     if (command_line.action != CommandLineAction::run) {
         return answer_command_line(command_line);
     }

@@ -82,6 +82,7 @@ class Program {
             platform::hold_keyboard_signals();
             terminal_.give_back();
             platform::write_error_lines(held_error_lines());
+            write_lost_reports();
             point_to_earlier_application();
             return status;
         } catch (const platform::TerminationSignal& termination) {
@@ -115,6 +116,14 @@ class Program {
     static int output_failed(int status, const platform::RunTimeError& error) {
         platform::write_error_lines("mirlapp: " + error.context + "\n");
         return status != 0 ? status : error.number;
+    }
+
+    // The reports that the output failed to carry go to standard error, so
+    // that its failure hides no other.
+    void write_lost_reports() {
+        if (terminal_.display().output_lost()) {
+            platform::write_error_lines(console_.written_reports);
+        }
     }
 
     // Last of all, below whatever the terminal shows: where the application

@@ -41,6 +41,10 @@ struct Console {
     // Lines for standard error, each with its '\n', that wait for the
     // terminal to be given back (error_in_picture).
     std::string held_error_lines{};
+    // The run-time error reports written to the display, each a line for
+    // standard error with its '\n': it carries them once the display has
+    // lost its output (Display::output_lost).
+    std::string written_reports{};
 
     // A sync point: the display shows the screen as it stands.
     void sync() {

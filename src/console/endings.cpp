@@ -91,12 +91,17 @@ std::string hex4(unsigned value) {
     return text;
 }
 
+// The report's one line, without the line ends around it.
+std::string report_line(const RunTimeError& error) {
+    return std::string(error_text(error.number)) + " in module " + std::string(module_field) +
+           " at address " + hex4(error.code_address >> 16) + ':' +
+           hex4(error.code_address & 0xFFFF);
+}
+
 } // namespace
 
 std::string fatal_error_report(const RunTimeError& error) {
-    return "\r\n" + std::string(error_text(error.number)) + " in module " +
-           std::string(module_field) + " at address " + hex4(error.code_address >> 16) + ':' +
-           hex4(error.code_address & 0xFFFF) + "\r\n";
+    return "\r\n" + report_line(error) + "\r\n";
 }
 
 // The end sequence.
@@ -119,8 +124,11 @@ void write_error_context(Console& console, const RunTimeError& error) {
     platform::write_error_lines(line + '\n');
 }
 
+// Kept for standard error before it is written: the write may be the one
+// that fails.
 void report_fatal_error(Console& console, const RunTimeError& error) {
     write_error_context(console, error);
+    console.written_reports += "mirlapp: " + report_line(error) + '\n';
     write_system_output(console, fatal_error_report(error));
 }
 
@@ -182,8 +190,12 @@ int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds 
         report_fatal_error(console, ending.error);
     }
     close_files(console, ending);
-    const bool waits = ending.kind == EndingKind::fatal || ending.kind == EndingKind::brk;
-    if (waits && console.console_is_terminal) {
+    // A break while the size message stands in place of the picture has
+    // nothing to wait under: the Ctrl-C that the message offers leaves.
+    const bool waits =
+        console.console_is_terminal && (ending.kind == EndingKind::fatal ||
+                                        (ending.kind == EndingKind::brk && console.display.fits()));
+    if (waits) {
         wait_for_key_to_return(console, moment);
     }
     leave_last_picture(console);

@@ -19,9 +19,12 @@ struct Mode {
 };
 
 constexpr Mode modes[] = {
-    {"truecolor", {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
-    {"256 colours", {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
-    {"16 colours", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true, true}},
+    {"truecolor",
+     {ColourMode::truecolor, GlyphMode::utf8, CursorShapes::decscusr, true, RepeatedGlyphs::all}},
+    {"256 colours",
+     {ColourMode::palette256, GlyphMode::utf8, CursorShapes::decscusr, true, RepeatedGlyphs::all}},
+    {"16 colours",
+     {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, true, RepeatedGlyphs::all}},
     {"16, no bce", {ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr, false}},
     {"Linux console",
      {ColourMode::bold_bright, GlyphMode::utf8, CursorShapes::linux_console, true}},

@@ -378,8 +378,8 @@ class LeastBytes {
         } run;
         const auto continues = [&](const ScreenCell& cell, int column) {
             const int pen = pen_for(profile_.colours, cell.attribute);
-            return profile_.repeat && run.cells > 0 && column == run.next + run.passed &&
-                   cell.character == run.character &&
+            return repeats_glyph(profile_, cell.character) && run.cells > 0 &&
+                   column == run.next + run.passed && cell.character == run.character &&
                    (cell.character == ' ' ? background(pen) == background(run.pen)
                                           : pen == run.pen);
         };

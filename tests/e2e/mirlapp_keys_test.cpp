@@ -1,8 +1,10 @@
 #include "app_session.hpp"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace mirl::e2e {
@@ -67,6 +69,39 @@ TEST(MirlappKeys, ArgumentsAreAnsweredWithoutTouchingTheTerminal) {
         }
         EXPECT_EQ(other, "");
         EXPECT_EQ(keys.output(), "") << "the terminal was written to";
+        EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
+    }
+}
+
+// An output that takes nothing is a failure wherever it comes: after the
+// text of an argument, the lines of piped keys, the terminal's banner. The
+// cause is said, and the terminal gets its modes back.
+TEST(MirlappKeys, AnOutputThatCannotBeWrittenIsAFailure) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        Input input_from;
+    };
+    const Case cases[] = {
+        {"--help", {"--help"}, Input::pty},
+        {"--version", {"--version"}, Input::pty},
+        {"piped keys", {}, Input::file},
+        {"keys at the terminal", {}, Input::pty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        auto keys = PtySession::start({.binary = MIRLAPP_KEYS_BINARY,
+                                       .arguments = c.arguments,
+                                       .input_from = c.input_from,
+                                       .input = "q",
+                                       .capture_stderr = true,
+                                       .stdout_fd = full});
+        ::close(full);
+        EXPECT_EQ(keys.wait_exit(), (ExitStatus{1, 0}));
+        EXPECT_EQ(keys.captured_stderr(),
+                  "mirlapp-keys: standard output could not be written: No space left on device\n");
         EXPECT_TRUE(same_modes(keys.modes_now(), keys.modes_at_start()));
     }
 }

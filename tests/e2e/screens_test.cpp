@@ -2,7 +2,8 @@
 // whole interview the screen shows exactly the frame the console's own model
 // has there, every cell and colour, also after the window was resized; and
 // inside a real tmux, which erases in the background and repeats with REP
-// though its entries say neither.
+// though its entries say neither, and repeats only a glyph of one byte: runs
+// of glyphs of several bytes typed there show as typed.
 #include "app_session.hpp"
 #include "frame_check.hpp"
 #include "scratch_directory.hpp"
@@ -135,7 +136,8 @@ std::string quoted(const std::string& text) {
 // A tmux server of the test's own, on a socket in the test's directory (even
 // when the tests run inside another tmux), with one 80x25 window (no status line) running the
 // program there; killed at the end whatever happens. The program's exit status goes to a file, and
-// the window stays as the program left it.
+// the window stays as the program left it. tmux starts the window's command through /bin/sh, not
+// the user's shell, which on a build machine may be nologin and SHELL unset.
 class TmuxServer {
   public:
     TmuxServer(const std::string& tmux, const TempDir& dir)
@@ -143,8 +145,10 @@ class TmuxServer {
                 " -f /dev/null") {
         const std::string program = "env -u STY -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8 " +
                                     quoted(MIRLAPP_BINARY) + "; echo $? > status; sleep 600";
-        started_ = run_command(tmux_ + " start-server \\; set -g default-terminal tmux-256color " +
-                               "\\; set -g status off \\; new-session -d -x 80 -y 25 -s mirl -c " +
+        const std::string options = " start-server \\; set -g default-shell /bin/sh"
+                                    " \\; set -g default-terminal tmux-256color"
+                                    " \\; set -g status off";
+        started_ = run_command(tmux_ + options + " \\; new-session -d -x 80 -y 25 -s mirl -c " +
                                quoted(dir.str()) + ' ' + quoted(program))
                        .ok;
     }
@@ -167,6 +171,12 @@ class TmuxServer {
         }
         terminal->feed(text);
         return terminal;
+    }
+
+    // Bytes as a terminal sends them, control codes too: all of them at
+    // once, so that the program takes them before it draws.
+    void type(const std::string& bytes) const {
+        run_command(tmux_ + " send-keys -l -t mirl " + quoted(bytes));
     }
 
     void send_keys(const std::string& keys) const {
@@ -265,6 +275,76 @@ TEST(Screens, WholeInterviewInARealTmux) {
     }
     EXPECT_EQ(dir.read("status"), "0\n");
     EXPECT_TRUE(tmux_shows(server, frames.back(), false));
+}
+
+// Runs of one glyph typed at the first prompt and erased again (Ctrl-U),
+// then the first answer: é, two bytes in UTF-8, and ░ and ◄ (Ctrl-Q), three.
+// In UTF-8 as the terminal sends them, and as the keys of code page 437.
+struct TypedStep {
+    std::string utf8;
+    std::string cp437;
+};
+const TypedStep typed_runs[] = {
+    {"\u00e9\u00e9\u00e9\u00e9Z", "\x82\x82\x82\x82Z"},
+    {"\x15", "\x15"},
+    {"\u2591\u2591\u2591Z", "\xb0\xb0\xb0Z"},
+    {"\x15", "\x15"},
+    {"\x11\x11\x11Z", "\x11\x11\x11Z"},
+    {"\x15", "\x15"},
+    {"Harbor Light BBS\r", "Harbor Light BBS\r"},
+};
+
+// The frame after each of typed_runs, as the program run in this process
+// through its own console presents it.
+std::vector<platform::VideoFrame> typed_runs_frames() {
+    const test::ScratchDirectory dir;
+    test::ScriptedKeys keys;
+    keys.typed_ahead = false;
+    for (const TypedStep& step : typed_runs) {
+        keys.type(step.cp437);
+    }
+    // One key more, at the second prompt, shows the frame there.
+    keys.type("3");
+    test::RecordingDisplay display;
+    std::vector<platform::VideoFrame> frames;
+    std::size_t step = 0;
+    std::size_t left = typed_runs[0].cp437.size();
+    keys.on_read = [&](platform::Key) {
+        // Each step's last key is drawn by the time the next is read.
+        if (left == 0) {
+            frames.push_back(display.last);
+            left = ++step < std::size(typed_runs) ? typed_runs[step].cp437.size() : 1;
+        }
+        --left;
+    };
+    test::FakeProcesses processes;
+    processes.builtin = true;
+    AppFile app_file;
+    Console console{TextScreen{}, display, keys, processes};
+    console.console_is_terminal = true;
+    console.open_files = &app_file;
+    run_to_ending(console, app_file);
+    return frames;
+}
+
+// tmux repeats with REP only a glyph of one byte: each run shows whole, the
+// cursor after it, and so does everything after it.
+TEST(Screens, RunsOfGlyphsOfSeveralBytesInARealTmux) {
+    const CommandOutput found = run_command("command -v tmux");
+    if (!found.ok || found.text.empty()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const std::string tmux = found.text.substr(0, found.text.find('\n'));
+    const std::vector<platform::VideoFrame> frames = typed_runs_frames();
+    ASSERT_EQ(frames.size(), std::size(typed_runs));
+    TempDir dir;
+    const TmuxServer server(tmux, dir);
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(tmux_comes_to_show(server, expected_frames().front(), true));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        server.type(typed_runs[i].utf8);
+        ASSERT_TRUE(tmux_comes_to_show(server, frames[i], true)) << "after step " << i + 1;
+    }
 }
 
 } // namespace

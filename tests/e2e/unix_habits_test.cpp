@@ -107,19 +107,45 @@ TEST(UnixHabits, AClosedStandardOutputOrErrorIsOpenedOnDevNull) {
     }
 }
 
+// The text of --help or --version that cannot be written is a failure, its
+// cause said, as the record's is.
+TEST(UnixHabits, AnArgumentsTextThatCannotBeWrittenIsAFailure) {
+    for (const char* argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        TempDir dir;
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .arguments = {argument},
+                                      .cwd = dir.str(),
+                                      .capture_stderr = true,
+                                      .stdout_fd = full});
+        ::close(full);
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{1, 0}));
+        EXPECT_EQ(app.captured_stderr(),
+                  "mirlapp: standard output could not be written: No space left on device\n");
+        EXPECT_EQ(app.output(), "") << "the terminal was written to";
+    }
+}
+
 // A standard output that takes nothing more loses the record of the screens:
-// the program says so on standard error and ends with the status of the
-// failed write, never 0, and says it once however often it would write.
+// the program says so on standard error, once however often it would write,
+// and ends with a failure status, never 0. The report that the record has
+// lost follows on standard error: the failed write's own, or that of the
+// run-time error that ended the program before the record failed.
 TEST(UnixHabits, AStandardOutputThatTakesNothingEndsWithItsCause) {
     struct Case {
         const char* name;
         int (*open_output)();
+        std::string input;
         int status;
         std::string reason;
+        std::string_view report;
     };
+    const auto full = [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); };
+    const std::string application = std::string(worked_example_answers) + "y\r";
     const Case cases[] = {
-        {"/dev/full", [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); }, 61,
-         "No space left on device"},
+        {"/dev/full", full, application, 61, "No space left on device", "Disk full"},
         {"a pipe nobody reads any more",
          [] {
              int ends[2];
@@ -129,7 +155,9 @@ TEST(UnixHabits, AStandardOutputThatTakesNothingEndsWithItsCause) {
              ::close(ends[0]);
              return ends[1];
          },
-         75, "Broken pipe"},
+         application, 75, "Broken pipe", "Path/File access error"},
+        {"input ended, then /dev/full", full, "abc\r", 62, "No space left on device",
+         "Input past end of file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,13 +167,71 @@ TEST(UnixHabits, AStandardOutputThatTakesNothingEndsWithItsCause) {
         auto app = PtySession::start({.binary = MIRLAPP_BINARY,
                                       .cwd = dir.str(),
                                       .input_from = Input::file,
-                                      .input = std::string(worked_example_answers) + "y\r",
+                                      .input = c.input,
                                       .capture_stderr = true,
                                       .stdout_fd = output});
         ::close(output);
         EXPECT_EQ(app.wait_exit(), (ExitStatus{c.status, 0}));
-        EXPECT_EQ(app.captured_stderr(),
-                  "mirlapp: standard output could not be written: " + c.reason + "\n");
+        const std::regex lines("mirlapp: standard output could not be written: " + c.reason +
+                               "\nmirlapp: " + std::string(c.report) +
+                               " in module DIREVAD  at address [0-9A-F]{4}:[0-9A-F]{4}\n");
+        EXPECT_TRUE(std::regex_match(app.captured_stderr(), lines)) << app.captured_stderr();
+    }
+}
+
+// With standard output going to MIRL_APP.TXT itself, TYPE shows the file
+// as it stood when it was opened, so that what it shows, landing in the
+// file, is not shown again, and the interview goes on to its end. The file
+// then holds the application, followed by the rest of the record: never
+// more than a few times the record written elsewhere. (Through tee, which
+// truncates the file when it starts and writes behind the program, the
+// application's lines may be written over.) The size limit keeps a TYPE
+// that does not stop from filling the disk.
+TEST(UnixHabits, TypeShowsAFileThatIsAlsoTheOutputAsItStoodWhenOpened) {
+    const std::string input = std::string(worked_example_answers) + "y\r";
+    std::string record;
+    {
+        TempDir dir;
+        auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                      .cwd = dir.str(),
+                                      .input_from = Input::file,
+                                      .input = input,
+                                      .capture_stdout = true});
+        ASSERT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        record = app.captured_stdout();
+    }
+    const std::string closing_screen = record.substr(record.rfind("Your application form"));
+
+    struct Case {
+        const char* name;
+        std::string command; // run by bash, mirlapp as $0
+        bool linked;         // MIRL_APP.TXT is a link to record.txt
+        bool application_first;
+    };
+    const Case cases[] = {
+        {"> MIRL_APP.TXT", "exec \"$0\" >MIRL_APP.TXT", false, true},
+        {">> MIRL_APP.TXT", "exec \"$0\" >>MIRL_APP.TXT", false, true},
+        {"| tee MIRL_APP.TXT", "set -o pipefail; \"$0\" | tee MIRL_APP.TXT >/dev/null", false,
+         false},
+        {"> a file MIRL_APP.TXT links to", "exec \"$0\" >record.txt", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.linked) {
+            std::filesystem::create_symlink("record.txt", dir.path() / "MIRL_APP.TXT");
+        }
+        auto app =
+            PtySession::start({.binary = "/bin/bash",
+                               .arguments = {"-c", "ulimit -f 2048; " + c.command, MIRLAPP_BINARY},
+                               .cwd = dir.str(),
+                               .input_from = Input::file,
+                               .input = input});
+        EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
+        const std::string file = dir.read("MIRL_APP.TXT");
+        EXPECT_TRUE(file.starts_with(worked_example_file) || !c.application_first);
+        EXPECT_TRUE(file.ends_with(closing_screen));
+        EXPECT_LE(file.size(), 4 * record.size());
     }
 }
 

@@ -46,6 +46,7 @@ using platform::ColourMode;
 using platform::GlyphMode;
 using platform::Key;
 using platform::KeyName;
+using platform::RepeatedGlyphs;
 
 // Where MIRL_APP.TXT is written: a scratch directory made once, entered for
 // each run and left again, so that the fuzzer's own paths stay the caller's.
@@ -154,14 +155,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::array<std::pair<int, int>, 4> sizes = {
         {{80, 25}, {80, 24}, {100, 30}, {81, 26}}};
     const std::uint8_t form = data[0] & 3;
+    // UTF-8 twice over: with REP, once repeating every glyph and once, as
+    // tmux does, only those of one byte.
+    const std::uint8_t glyphs = (data[0] >> 5) & 3;
     const platform::TerminalProfile profile{
         .colours = static_cast<ColourMode>(((data[0] >> 2) & 7) % 5),
-        .glyphs = static_cast<GlyphMode>(((data[0] >> 5) & 3) % 3),
+        .glyphs = static_cast<GlyphMode>(glyphs % 3),
         .cursor_shapes = (data[1] & 4) != 0      ? platform::CursorShapes::linux_console
                          : (data[1] & 0x40) != 0 ? platform::CursorShapes::none
                                                  : platform::CursorShapes::decscusr,
         .background_colour_erase = (data[1] & 8) != 0,
-        .repeat = (data[1] & 0x80) != 0,
+        .repeat = (data[1] & 0x80) == 0 ? RepeatedGlyphs::none
+                  : glyphs == 3         ? RepeatedGlyphs::all
+                                        : RepeatedGlyphs::one_byte,
     };
     const auto [columns, lines] = sizes[data[1] & 3];
     const std::vector<Key> keys =

@@ -2,8 +2,10 @@
 // in-memory terminal of a chosen size and profile, and after each present
 // checks that the terminal shows the frame (frame_check.hpp) and that every
 // control byte sent belongs to one of the painter's own sequences, code
-// page 437 glyphs read in UTF-8 (as_utf8). Each fault goes to `on_fault`; by
-// default the first is kept in `failure`.
+// page 437 glyphs read in UTF-8 (as_utf8). The terminal repeats with REP
+// only the glyphs the profile says (RepeatedAs): inside tmux, only those
+// of one byte. Each fault goes to `on_fault`; by default the first is kept
+// in `failure`.
 #pragma once
 
 #include "frame_check.hpp"
@@ -76,6 +78,59 @@ inline std::string as_utf8(platform::GlyphMode mode, std::string_view out) {
     return utf8;
 }
 
+// Which REPs of the painter's bytes a terminal that repeats `repeat` acts
+// on, as tmux has it: a REP repeats the glyph right before it, where that
+// went out as one byte; after a glyph of several (UTF-8 in `mode`), or
+// anything else, it does nothing. A terminal without REP ignores every one;
+// libvterm repeats every glyph. Whether the bytes end in a glyph of one
+// byte carries on to the next bytes, as it does in tmux.
+class RepeatedAs {
+  public:
+    RepeatedAs(platform::RepeatedGlyphs repeat, platform::GlyphMode mode)
+        : repeat_(repeat), mode_(mode) {}
+
+    // `out` without the REPs the terminal ignores.
+    std::string operator()(std::string_view out) {
+        if (repeat_ == platform::RepeatedGlyphs::all) {
+            return std::string(out);
+        }
+        std::string taken;
+        taken.reserve(out.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const auto c = static_cast<unsigned char>(out[i]);
+            if (c != 0x1B) {
+                taken += out[i];
+                after_one_byte_ =
+                    c >= 0x20 && c != 0x7F && (c < 0x80 || mode_ != platform::GlyphMode::utf8);
+                continue;
+            }
+            const bool after_one_byte = std::exchange(after_one_byte_, false);
+            if (i + 1 == out.size() || out[i + 1] != '[') {
+                // ESC 7, ESC 8.
+                taken.append(out.substr(i, 2));
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 2;
+            while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) {
+                ++end;
+            }
+            const bool ignored = end < out.size() && out[end] == 'b' &&
+                                 (repeat_ == platform::RepeatedGlyphs::none || !after_one_byte);
+            if (!ignored) {
+                taken.append(out.substr(i, end + 1 - i));
+            }
+            i = end;
+        }
+        return taken;
+    }
+
+  private:
+    platform::RepeatedGlyphs repeat_;
+    platform::GlyphMode mode_;
+    bool after_one_byte_ = false;
+};
+
 class CheckedTerminal : public platform::Display {
   public:
     explicit CheckedTerminal(platform::TerminalProfile profile, int columns = 80, int lines = 25)
@@ -83,7 +138,7 @@ class CheckedTerminal : public platform::Display {
                                     .cursor_shape =
                                         profile.cursor_shapes == platform::CursorShapes::decscusr,
                                     .glyphs = profile.glyphs},
-          terminal_(columns, lines) {
+          terminal_(columns, lines), repeated_as_(profile.repeat, profile.glyphs) {
         platform::set_size(shown_, columns, lines);
         size_looks();
         terminal_.on_move([this](VTermRect dest, VTermRect src) { move_looks(dest, src); });
@@ -147,10 +202,11 @@ class CheckedTerminal : public platform::Display {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);
         }
+        const std::string taken = repeated_as_(out);
         if (profile_.glyphs == platform::GlyphMode::cp437) {
-            terminal_.feed(as_utf8(profile_.glyphs, out));
+            terminal_.feed(as_utf8(profile_.glyphs, taken));
         } else {
-            terminal_.feed(out);
+            terminal_.feed(taken);
         }
     }
 
@@ -234,6 +290,7 @@ class CheckedTerminal : public platform::Display {
     FrameCheck check_;
     platform::TerminalState shown_;
     e2e::VirtualTerminal terminal_;
+    RepeatedAs repeated_as_;
     platform::VideoFrame last_;
     // What each cell of the terminal showed when last looked at, as
     // look_key has it, line by line; and the lines a scroll moved since.

@@ -74,23 +74,24 @@ bool locale_is_utf8() {
 } // namespace
 
 CommandLine read_command_line(std::span<const char* const> arguments, const ProgramTexts& program) {
-    if (arguments.empty()) {
-        return {};
-    }
     const std::string name(program.name);
+    if (arguments.empty()) {
+        return {CommandLineAction::run, {}, name};
+    }
     const std::string_view first = arguments.front() != nullptr ? arguments.front() : "";
     if (arguments.size() == 1 && first == "--help") {
-        return {CommandLineAction::help, std::string(program.help)};
+        return {CommandLineAction::help, std::string(program.help), name};
     }
     if (arguments.size() == 1 && first == "--version") {
-        return {CommandLineAction::version, name + " " MIRL_VERSION "\n"};
+        return {CommandLineAction::version, name + " " MIRL_VERSION "\n", name};
     }
     // After a good first argument the second is the one too many.
     const bool first_is_known = first == "--help" || first == "--version";
     const char* const odd = first_is_known ? arguments[1] : arguments.front();
-    return {CommandLineAction::usage_error, name + ": unexpected argument '" +
-                                                std::string(odd != nullptr ? odd : "") +
-                                                "'; usage: " + name + " [--help | --version]\n"};
+    return {CommandLineAction::usage_error,
+            name + ": unexpected argument '" + std::string(odd != nullptr ? odd : "") +
+                "'; usage: " + name + " [--help | --version]\n",
+            name};
 }
 
 int command_line_status(CommandLineAction action) {
@@ -98,8 +99,12 @@ int command_line_status(CommandLineAction action) {
 }
 
 int answer_command_line(const CommandLine& command_line) {
-    const bool error = command_line.action == CommandLineAction::usage_error;
-    write_all(error ? STDERR_FILENO : STDOUT_FILENO, command_line.text);
+    if (command_line.action == CommandLineAction::usage_error) {
+        write_all(STDERR_FILENO, command_line.text);
+    } else if (!write_all(STDOUT_FILENO, command_line.text)) {
+        write_output_failure(command_line.name);
+        return 1;
+    }
     return command_line_status(command_line.action);
 }
 

@@ -18,6 +18,7 @@ enum class CommandLineAction { run, help, version, usage_error };
 struct CommandLine {
     CommandLineAction action = CommandLineAction::run;
     std::string text; // what to print: to standard output, or for an error to standard error
+    std::string name; // the program's, for what it says on standard error
 };
 
 // What a program says of itself: its name and the whole text of --help.
@@ -34,7 +35,8 @@ CommandLine read_command_line(std::span<const char* const> arguments, const Prog
 int command_line_status(CommandLineAction action);
 
 // Writes the text of an action other than run where it belongs, and returns
-// its exit status.
+// its exit status. A text for standard output that could not be written
+// there is a failure: its cause goes to standard error, and the status is 1.
 int answer_command_line(const CommandLine& command_line);
 
 // The environment as the program found it at start.

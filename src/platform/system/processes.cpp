@@ -398,7 +398,10 @@ std::string_view open_failure(int error) {
 
 // Only a regular file is shown, so that TYPE never waits: a FIFO, a device or
 // a socket is not found, as on a disk that holds files alone. The open does
-// not wait for a FIFO's writer either.
+// not wait for a FIFO's writer either. The file is shown as it stood when it
+// was opened, never more than that size: when it is also where the output
+// goes (the program's standard output sent to it, or through a tee), what is
+// shown of it lands in it again, and a read to its end would never end.
 void type_file(const std::string& name, const OutputSink& output) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
@@ -411,18 +414,21 @@ void type_file(const std::string& name, const OutputSink& output) {
         output(file_not_found);
         return;
     }
+    if (S_ISDIR(file.st_mode)) {
+        ::close(fd);
+        output(access_denied);
+        return;
+    }
     std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    for (auto left = static_cast<std::size_t>(file.st_size); left > 0;) {
+        const ssize_t n = ::read(fd, buffer.data(), std::min(left, buffer.size()));
         if (n < 0 && errno == EINTR) {
             continue;
-        }
-        if (n < 0 && errno == EISDIR) {
-            output(access_denied);
         }
         if (n <= 0) {
             break;
         }
+        left -= static_cast<std::size_t>(n);
         output(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     ::close(fd);

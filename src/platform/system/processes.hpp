@@ -68,11 +68,11 @@ std::unique_ptr<ProcessRunner> make_process_runner(ChildTerminal& terminal, Sign
 
 // The built-in interpreter. Carries out `arguments`, "/C" and one command
 // line (anything else does nothing): "TYPE name" writes the file's bytes
-// exactly as stored, "DEL name" removes it, "> NUL" after either throws its
-// output away. Command names count in any case. Everything else gets "Bad
-// command or file name"; a file that is not there, or is no regular file (a
-// FIFO, a device), gets "File not found". It never waits. Messages end with
-// CR LF.
+// exactly as stored, as many as it held when it was opened, "DEL name"
+// removes it, "> NUL" after either throws its output away. Command names
+// count in any case. Everything else gets "Bad command or file name"; a file
+// that is not there, or is no regular file (a FIFO, a device), gets "File
+// not found". It never waits. Messages end with CR LF.
 void run_builtin_interpreter(const std::vector<std::string>& arguments, const OutputSink& output);
 
 } // namespace mirl::platform

@@ -14,6 +14,15 @@
 
 namespace mirl::platform {
 
+namespace {
+
+// What failed, in the words of every program here.
+std::string output_failure(int error) {
+    return std::string("standard output could not be written: ") + std::strerror(error);
+}
+
+} // namespace
+
 bool standard_streams_are_terminal() {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
@@ -80,8 +89,7 @@ ScreenOutput::ScreenOutput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}
         throw_hang_up();
     }
     raise_run_time_error(write_error_number(error), call_site(__builtin_return_address(0)),
-                         std::string("standard output could not be written: ") +
-                             std::strerror(error));
+                         output_failure(error));
 }
 
 bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
@@ -131,6 +139,11 @@ std::string printable(std::string_view text, std::string_view line_end) {
 
 bool write_error_lines(std::string_view text) {
     return write_all(STDERR_FILENO, printable(text, line_end(STDERR_FILENO)));
+}
+
+void write_output_failure(std::string_view name) {
+    const int error = errno;
+    write_error_lines(std::string(name) + ": " + output_failure(error) + "\n");
 }
 
 bool write_error_lines_within(std::string_view text, std::chrono::milliseconds limit) {

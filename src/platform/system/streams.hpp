@@ -45,6 +45,8 @@ class ScreenOutput {
 
     int fd() const { return fd_; }
     void write(std::string_view bytes);
+    // A write has failed: what came after it went nowhere.
+    bool failed() const { return failed_; }
 
   private:
     int fd_;
@@ -68,6 +70,9 @@ std::string printable(std::string_view text, std::string_view line_end);
 // Writes `text` to standard error as plain text (printable), each '\n' the
 // line end that standard error needs. False when it could not be written.
 bool write_error_lines(std::string_view text);
+// The line on standard error of program `name` whose standard output could
+// not be written, for the reason errno holds.
+void write_output_failure(std::string_view name);
 // The same within `limit` (write_within), for a program that is ending.
 bool write_error_lines_within(std::string_view text, std::chrono::milliseconds limit);
 

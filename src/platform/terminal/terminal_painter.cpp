@@ -404,17 +404,17 @@ class Trial {
         return last + 1;
     }
 
-    // Draws the cell at `at` and, where the terminal repeats and that is
-    // shorter, the run of cells after it that the same glyph in the same pen
-    // shows, up to the last of them that needs drawing. Returns the column
-    // after the cells drawn.
+    // Draws the cell at `at` and, where the terminal repeats its glyph and
+    // that is shorter, the run of cells after it that the same glyph in the
+    // same pen shows, up to the last of them that needs drawing. Returns the
+    // column after the cells drawn.
     int put(const ShownLine& shown, Position at, std::string& out) {
         put_one(at.row, at.column, out);
-        if (!task_.profile.repeat) {
-            return at.column + 1;
-        }
         const FrameLine& cells = task_.cells(at.row);
         const ScreenCell first = cells[at.column - 1];
+        if (!repeats_glyph(task_.profile, first.character)) {
+            return at.column + 1;
+        }
         int end = at.column;
         int last_changed = at.column;
         while (end < task_.columns && cells[end].character == first.character &&
@@ -497,7 +497,7 @@ class Trial {
             } else if (from.row < target.row && line_feeds_are_safe(from.row, target.row)) {
                 const Along along = along_line(target.row, 1, target.column);
                 const auto feeds = static_cast<std::size_t>(target.row - from.row);
-                const std::size_t back = from.column == 1 ? 0 : sequence::carriage_return.size();
+                const std::size_t back = from.column == 1 ? 0 : sizeof sequence::carriage_return;
                 if (back + feeds + along.size < cup.size()) {
                     if (back != 0) {
                         out += sequence::carriage_return;
@@ -534,7 +534,7 @@ class Trial {
                 sequence::counted(sequence::Counted::cursor_back, from - to);
             Along again = along_line(row, 1, to);
             again.carriage_return = true;
-            again.size += sequence::carriage_return.size();
+            again.size += sizeof sequence::carriage_return;
             return again.size < step.size() ? again : Along{false, step, 0, 1, step.size()};
         }
         const std::string_view step =

@@ -9,9 +9,9 @@
 // the size of what it sends: each cursor move (CUP; CR, LF, CUF or CUB; or
 // glyphs the terminal shows already, sent again), each blank run (spaces, or
 // an erase where that is shorter), each run of one glyph in one pen (the
-// glyphs, or the glyph and a REP where the terminal repeats), and the whole
-// present. Of these ways of painting it, each is painted in this order until
-// it cannot win, and the first of the shortest is sent:
+// glyphs, or the glyph and a REP where the terminal repeats that glyph:
+// inside tmux only one sent as a single byte), and the whole present. Of these ways of painting it,
+// each is painted in this order until it cannot win, and the first of the shortest is sent:
 //   - the differences drawn over what the terminal shows;
 //   - a terminal scroll first (the frame's ScrollHint), then the differences;
 //   - the differences after everything from the first changed line down is

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_profile.hpp"
 
 #include <array>
+#include <charconv>
 
 namespace mirl::platform {
 
@@ -39,6 +40,45 @@ CursorShapes cursor_shapes_of(const Environment& environment,
     // does not know, a terminal of the Linux console's kind by another name)
     // the cursor keeps its shape rather than risk a sequence shown as text.
     return CursorShapes::none;
+}
+
+// xterm repeats every glyph with REP from this patch on; before it, none
+// beyond Latin-1.
+constexpr int xterm_repeating_every_glyph = 357;
+
+// The patch of xterm itself, which names itself to its children in
+// XTERM_VERSION as "XTerm(379)"; nothing for another TERM family, or inside
+// tmux or GNU screen started from it, which draw themselves.
+std::optional<int> xterm_patch(const Environment& environment) {
+    constexpr std::string_view prefix = "XTerm(";
+    if (!environment.xterm_version || environment.tmux || environment.sty || !environment.term ||
+        !environment.term->starts_with("xterm") ||
+        !environment.xterm_version->starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string& version = *environment.xterm_version;
+    int patch = 0;
+    const char* end = version.data() + version.size();
+    const auto [stop, error] = std::from_chars(version.data() + prefix.size(), end, patch);
+    if (error != std::errc{} || stop == end || *stop != ')') {
+        return std::nullopt;
+    }
+    return patch;
+}
+
+RepeatedGlyphs repeated_glyphs(const Environment& environment,
+                               const TerminalDescription& description) {
+    if (inside_tmux(environment)) {
+        return RepeatedGlyphs::one_byte;
+    }
+    if (!description.repeat || under_gnu_screen(environment)) {
+        return RepeatedGlyphs::none;
+    }
+    // Glyphs of several bytes only where they were seen repeated: the rep
+    // capability itself names its glyph as one byte.
+    const std::optional<int> patch = xterm_patch(environment);
+    return patch && *patch >= xterm_repeating_every_glyph ? RepeatedGlyphs::all
+                                                          : RepeatedGlyphs::one_byte;
 }
 
 constexpr std::array<Rgb, 16> palette{{
@@ -231,7 +271,7 @@ TerminalProfile choose_profile(const Environment& environment,
     profile.cursor_shapes = cursor_shapes_of(environment, description);
     const bool tmux = inside_tmux(environment);
     profile.background_colour_erase = description.background_colour_erase || tmux;
-    profile.repeat = (description.repeat && !under_gnu_screen(environment)) || tmux;
+    profile.repeat = repeated_glyphs(environment, description);
     profile.erase_characters = description.erase_characters || tmux;
     return profile;
 }
@@ -242,6 +282,18 @@ Rgb pc_palette(int colour) {
 
 int palette256_index(int colour) {
     return nearest256[static_cast<std::size_t>(colour & 15)];
+}
+
+bool repeats_glyph(const TerminalProfile& profile, std::uint8_t c) {
+    switch (profile.repeat) {
+    case RepeatedGlyphs::none:
+        return false;
+    case RepeatedGlyphs::one_byte:
+        return profile.glyphs != GlyphMode::utf8 || cp437_glyph(c) < 0x80;
+    case RepeatedGlyphs::all:
+        return true;
+    }
+    return false;
 }
 
 void append_pen_change(std::string& out, ColourMode mode, int from, int to) {

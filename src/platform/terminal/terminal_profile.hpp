@@ -41,6 +41,13 @@ enum class ColourMode : std::uint8_t {
     truecolor,   // the exact PC palette through 38;2 and 48;2
 };
 
+// Which glyphs a terminal repeats with REP, the glyph just sent again.
+enum class RepeatedGlyphs : std::uint8_t {
+    none,     // no REP: a run goes as its glyphs
+    one_byte, // a glyph sent as one byte; tmux does nothing after a UTF-8 sequence
+    all,      // every glyph, those of several bytes in UTF-8 too
+};
+
 // How a terminal is told the shape of its cursor, where it can be told at all.
 enum class CursorShapes : std::uint8_t {
     decscusr,      // CSI Ps SP q
@@ -55,9 +62,9 @@ struct TerminalProfile {
     // The terminal erases in the current background colour (terminfo's bce),
     // so that the erase operations may stand in for blanks.
     bool background_colour_erase = false;
-    // The terminal repeats the glyph just sent (REP), so that a run of one
-    // glyph in one pen may be sent as the glyph and a count.
-    bool repeat = false;
+    // The glyphs the terminal repeats (REP), so that a run of one of them
+    // in one pen may be sent as the glyph and a count.
+    RepeatedGlyphs repeat = RepeatedGlyphs::none;
     // The terminal erases cells within a line (ECH); a VT100 has only the
     // erases to the end of the line and of the display.
     bool erase_characters = true;
@@ -83,10 +90,17 @@ bool inside_tmux(const Environment& environment);
 // has none. Cursor shapes only where the terminal is known to take them.
 // Erase in the background and REP where the description says so, or inside
 // tmux, which does both whatever the entries of its names say; never REP
-// under GNU screen, which knows none whatever the entry copies.
+// under GNU screen, which knows none whatever the entry copies. REP after a
+// glyph of one byte only, but in xterm itself from patch 357 on, which
+// repeats every glyph: tmux ignores a REP after a UTF-8 sequence, and so did
+// xterm before, after those beyond Latin-1.
 // `description` is TERM's, nullopt for a TERM the database does not know.
 TerminalProfile choose_profile(const Environment& environment,
                                const std::optional<TerminalDescription>& description);
+
+// Whether the terminal repeats the glyph of code page 437 byte `c` as the
+// profile's glyph mode sends it.
+bool repeats_glyph(const TerminalProfile& profile, std::uint8_t c);
 
 // The pen a cell needs in `mode`: bits 0-6 of the attribute (blink, bit 7, is
 // not shown), or default_pen when the mode has no colours.

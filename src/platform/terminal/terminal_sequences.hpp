@@ -19,8 +19,9 @@
 //   CSI K                     EL: erase from the cursor to the end of the line
 //   CSI n X                   ECH: erase n cells from the cursor (n of 1 left out)
 //   CSI n b                   REP: the glyph just sent n times more (n of 1 left
-//                             out), sent right after it and never past the
-//                             picture's last column
+//                             out), sent right after it, never past the
+//                             picture's last column, and only after a glyph
+//                             the terminal repeats (RepeatedGlyphs)
 //   CSI top ; bottom r        DECSTBM: the scrolling region; homes the cursor
 //   CSI r                     DECSTBM: the whole terminal scrolls again
 //   ESC 7, ESC 8              DECSC, DECRC: save and restore the cursor (and
@@ -52,6 +53,8 @@
 //   size message              CSI 0 m, CSI r, CSI H, CSI 2 J, the message's
 //                             first line, CSI row H and each further line,
 //                             CSI ? 25 h
+//   last line end             CR, LF after the release for good, where the
+//                             cursor stands mid-line
 //
 // The painter weighs one way of sending against another by the number of
 // bytes: the sequences it weighs (CUP, and those with a count) come from
@@ -70,7 +73,7 @@
 namespace mirl::platform::sequence {
 
 inline constexpr std::string_view bell = "\a";
-inline constexpr std::string_view carriage_return = "\r";
+inline constexpr char carriage_return = '\r';
 inline constexpr char line_feed = '\n';
 inline constexpr std::string_view erase_display = "\x1b[2J";
 inline constexpr std::string_view erase_below = "\x1b[J";

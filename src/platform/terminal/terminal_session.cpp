@@ -137,7 +137,7 @@ int TerminalOwner::hang_up_fd() const {
 
 void TerminalOwner::give_back_for_stop() {
     if (hold_ == Hold::taken) {
-        release_display();
+        release_display(false);
         restore_modes();
         hold_ = Hold::stopped;
     }
@@ -168,7 +168,7 @@ void TerminalOwner::give_back() noexcept {
         return;
     }
     try {
-        release_display();
+        release_display(true);
     } catch (const TerminationSignal& termination) {
         // The last bytes wait on an output that takes nothing: the files are
         // closed by now, so the program goes the way of the signal.
@@ -217,12 +217,15 @@ void TerminalOwner::restore_modes_now() {
     output_modes_.restore_now();
 }
 
-void TerminalOwner::release_display() {
+void TerminalOwner::release_display(bool for_good) {
     if (!display_) {
         return;
     }
     try {
         display_->release();
+        if (for_good) {
+            display_->end_last_line();
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory for the last bytes: the modes are still given back.
     } catch (const RunTimeError&) {

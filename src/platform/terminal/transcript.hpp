@@ -90,6 +90,7 @@ class TranscriptDisplay : public Display {
     void repaint() override;
     void write_plain(std::string_view text) override;
     void release() override;
+    bool output_lost() const override { return output_.failed(); }
 
   private:
     void flush();

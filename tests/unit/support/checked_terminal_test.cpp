@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mirl {
 namespace {
@@ -67,6 +69,43 @@ TEST(CheckedTerminal, LookingOnlyWhereSomethingChangedStillSeesEveryWrongCell) {
                                 "8");
         checked.present(frame);
         EXPECT_NE(checked.failure, "");
+    }
+}
+
+// REP as the profile's terminal takes it: inside tmux only right after a
+// glyph of one byte; without REP never.
+TEST(CheckedTerminal, RepeatsOnlyTheGlyphsItsProfileRepeats) {
+    using platform::RepeatedGlyphs;
+    struct Case {
+        RepeatedGlyphs repeat;
+        GlyphMode glyphs;
+        std::vector<std::string_view> sent; // one write each
+        std::string_view taken;
+    };
+    const Case cases[] = {
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, {"A\x1b[3bZ"}, "A\x1b[3bZ"},
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, {"\xc3\xa9\x1b[3bZ"}, "\xc3\xa9Z"},
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, {"\xe2\x96\x91\x1b[b"}, "\xe2\x96\x91"},
+        {RepeatedGlyphs::one_byte, GlyphMode::cp437, {"\xb0\x1b[3b"}, "\xb0\x1b[3b"},
+        // Right after the glyph, and so after the write that ends in it.
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, {"A\x1b[m\x1b[3b"}, "A\x1b[m"},
+        {RepeatedGlyphs::one_byte,
+         GlyphMode::utf8,
+         {"A\x1b"
+          "7\x1b[3b"},
+         "A\x1b"
+         "7"},
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, {"A", "\x1b[3b"}, "A\x1b[3b"},
+        {RepeatedGlyphs::none, GlyphMode::utf8, {"A\x1b[3bZ"}, "AZ"},
+        {RepeatedGlyphs::all, GlyphMode::utf8, {"\xc3\xa9\x1b[3bZ"}, "\xc3\xa9\x1b[3bZ"},
+    };
+    for (const Case& c : cases) {
+        test::RepeatedAs repeated_as(c.repeat, c.glyphs);
+        std::string taken;
+        for (const std::string_view bytes : c.sent) {
+            taken += repeated_as(bytes);
+        }
+        EXPECT_EQ(taken, c.taken) << c.sent.front();
     }
 }
 

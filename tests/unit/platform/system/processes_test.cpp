@@ -258,6 +258,30 @@ TEST(BuiltinInterpreter, TypeRefusesWhatIsNoRegularFileWithoutWaiting) {
     EXPECT_FALSE(fs::exists(directory.file()));
 }
 
+// What TYPE shows may land in the file it shows (the program's output sent
+// to it): the file is shown as it stood when it was opened, over several
+// reads, and the rest is left alone.
+TEST(BuiltinInterpreter, TypeShowsAGrowingFileAsItStoodWhenOpened) {
+    const FileDirectory directory;
+    std::string stored;
+    while (stored.size() < 10000) {
+        stored += contents;
+    }
+    directory.write(stored);
+    std::ofstream output_file(directory.file(), std::ios::binary | std::ios::app);
+    std::string shown;
+    run_builtin_interpreter({"/C", "TYPE " + directory.file()}, [&](std::string_view bytes) {
+        shown += bytes;
+        // Bounded, so that a TYPE that follows the file to its end fails
+        // instead of running until the disk is full.
+        if (shown.size() < 10 * stored.size()) {
+            output_file << bytes << std::flush;
+        }
+    });
+    EXPECT_EQ(shown.size(), stored.size());
+    EXPECT_EQ(shown, stored);
+}
+
 TEST(BuiltinInterpreter, WithoutACommandDoesNothing) {
     EXPECT_EQ(builtin({}), "");
     EXPECT_EQ(builtin({"DIR"}), "");

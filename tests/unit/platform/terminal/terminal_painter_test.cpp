@@ -20,6 +20,7 @@ using e2e::VirtualTerminal;
 using platform::ColourMode;
 using platform::CursorShapes;
 using platform::GlyphMode;
+using platform::RepeatedGlyphs;
 using platform::TerminalProfile;
 
 constexpr CursorShapes decscusr = CursorShapes::decscusr;
@@ -39,17 +40,22 @@ constexpr TerminalProfile ansi16_bce{ColourMode::ansi16, GlyphMode::utf8, decscu
 constexpr TerminalProfile palette256_bce{ColourMode::palette256, GlyphMode::utf8, decscusr, true};
 constexpr TerminalProfile linux_bce{ColourMode::bold_bright, GlyphMode::utf8,
                                     CursorShapes::linux_console, true};
-// Terminals that repeat with REP: xterm and tmux, with the erase; the PC-font
-// terminals, and others, without it.
+// Terminals that repeat with REP: xterm, every glyph, and tmux, only a glyph
+// of one byte, with the erase; the PC-font terminals, and others, without it.
+constexpr RepeatedGlyphs every_glyph = RepeatedGlyphs::all;
+constexpr RepeatedGlyphs one_byte = RepeatedGlyphs::one_byte;
 constexpr TerminalProfile palette256_repeat{ColourMode::palette256, GlyphMode::utf8, decscusr, true,
-                                            true};
-constexpr TerminalProfile ansi16_repeat{ColourMode::ansi16, GlyphMode::utf8, decscusr, true, true};
+                                            every_glyph};
+constexpr TerminalProfile ansi16_repeat{ColourMode::ansi16, GlyphMode::utf8, decscusr, true,
+                                        every_glyph};
+constexpr TerminalProfile tmux{ColourMode::palette256, GlyphMode::utf8, decscusr, true, one_byte};
 constexpr TerminalProfile pc_font{ColourMode::bold_bright, GlyphMode::cp437, CursorShapes::none,
-                                  false, true};
-constexpr TerminalProfile repeat_no_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, false, true};
+                                  false, one_byte};
+constexpr TerminalProfile repeat_no_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, false,
+                                        one_byte};
 constexpr TerminalProfile every_profile[] = {
-    truecolor,  ansi16,         linux_console, no_colour,         vt100,         truecolor_bce,
-    ansi16_bce, palette256_bce, linux_bce,     palette256_repeat, ansi16_repeat, repeat_no_bce};
+    truecolor,      ansi16,    linux_console,     no_colour,     vt100, truecolor_bce, ansi16_bce,
+    palette256_bce, linux_bce, palette256_repeat, ansi16_repeat, tmux,  repeat_no_bce};
 
 // What the painter's bytes make an in-memory terminal show, and the screen
 // model that feeds it, synced as the console does.
@@ -570,6 +576,10 @@ TEST(TerminalPainter, RepeatsARunOfOneGlyphInOnePen) {
         // Three bytes a glyph in UTF-8, one with the PC font.
         {"UTF-8 glyphs", ansi16_repeat, {{10, 3, 0xCD, 0x07}}, {"\x90 2"}},
         {"PC-font glyphs", pc_font, {{10, 3, 0xCD, 0x07}}, {}},
+        // tmux repeats a glyph of one byte only.
+        {"UTF-8 glyphs inside tmux", tmux, {{10, 4, 0xCD, 0x07}, {20, 5, 0x82, 0x07}}, {}},
+        {"the PC font's glyphs in tmux's way", pc_font, {{10, 40, 0xB0, 0x07}}, {"\xB0 39"}},
+        {"ASCII inside tmux", tmux, {{10, 6, 'x', 0x07}}, {"x 5"}},
         {"a colour changes",
          ansi16_repeat,
          {{10, 10, 'a', 0x0E}, {20, 10, 'a', 0x0F}},
@@ -672,10 +682,10 @@ TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
     const test::ScratchDirectory dir;
     for (const TerminalProfile profile :
          {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour,
-          palette256_repeat, ansi16_repeat, pc_font, repeat_no_bce}) {
+          palette256_repeat, ansi16_repeat, tmux, pc_font, repeat_no_bce}) {
         SCOPED_TRACE(static_cast<int>(profile.colours) * 100 +
                      static_cast<int>(profile.glyphs) * 10 +
-                     (profile.background_colour_erase ? 2 : 0) + (profile.repeat ? 1 : 0));
+                     (profile.background_colour_erase ? 4 : 0) + static_cast<int>(profile.repeat));
         test::CheckedTerminal checked(profile);
         EXPECT_EQ(test::run_whole_interview(checked, nullptr), 0);
         EXPECT_GT(checked.presents, 250);

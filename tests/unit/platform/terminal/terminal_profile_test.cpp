@@ -2,6 +2,7 @@
 #include "platform/terminal/terminal_profile.hpp"
 #include "temp_dir.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -120,15 +121,17 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
     };
     constexpr CursorShapes decscusr = CursorShapes::decscusr;
     constexpr CursorShapes no_shapes = CursorShapes::none;
+    constexpr RepeatedGlyphs no_rep = RepeatedGlyphs::none;
+    constexpr RepeatedGlyphs one_byte = RepeatedGlyphs::one_byte;
     const Case cases[] = {
         {env("xterm-256color", "truecolor", nullptr, true, colours_256),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("xterm-256color", "24bit", nullptr, true, colours_256),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("xterm-256color", "yes", nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("xterm-256color", nullptr, nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, true, one_byte}},
         // TERM=xterm has the 256 colours, over ssh and from xterm itself.
         {env("xterm", nullptr, nullptr, true, eight_colours_shapes),
          {ColourMode::palette256, GlyphMode::utf8, decscusr, true}},
@@ -142,33 +145,33 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
         {env("putty", nullptr, nullptr, true, eight_colours),
          {ColourMode::ansi16, GlyphMode::utf8, no_shapes, true}},
         {env("xterm-direct", nullptr, nullptr, true, direct),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, one_byte}},
         // GNU screen maps the 256 colours to its terminal's, passes COLORTERM
         // on but shows no 24-bit colour, and takes no cursor shape nor REP.
         {env("screen", "truecolor", nullptr, false, screen_entry),
          {ColourMode::palette256, GlyphMode::ascii, no_shapes, false}},
         {env("screen.xterm-256color", "truecolor", nullptr, true, colours_256),
-         {ColourMode::palette256, GlyphMode::utf8, no_shapes, true, false}},
+         {ColourMode::palette256, GlyphMode::utf8, no_shapes, true, no_rep}},
         {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce),
          {ColourMode::palette256, GlyphMode::utf8, no_shapes, false}},
         // tmux uses screen's names too, and says so in TMUX; it erases in the
         // background and repeats, whatever the entries say.
         {env("screen", nullptr, nullptr, true, screen_entry, "/tmp/tmux-0/x"),
-         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("screen-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("tmux-256color", "truecolor", nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"),
-         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::truecolor, GlyphMode::utf8, decscusr, true, one_byte}},
         // tmux in GNU screen, or screen in tmux: the entry decides.
         {env("screen-256color", nullptr, nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x",
              nullptr, "1234.pts-0.host"),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, false}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, no_rep}},
         // tmux's name over ssh, without TMUX: the entry decides.
         {env("tmux-256color", nullptr, nullptr, true, colours_256_no_bce),
-         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, false}},
+         {ColourMode::palette256, GlyphMode::utf8, decscusr, false, no_rep}},
         // An xterm name inside tmux keeps what its entry says.
         {env("xterm-16color", nullptr, nullptr, true, eight_colours_shapes, "/tmp/tmux-0/x"),
-         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, false}},
+         {ColourMode::ansi16, GlyphMode::utf8, decscusr, true, no_rep}},
         // Descriptions without colours get none, whatever COLORTERM says.
         {env("vt100", nullptr, nullptr, true, no_colours),
          {ColourMode::none, GlyphMode::utf8, no_shapes, false}},
@@ -191,9 +194,9 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
         {env("ansi-bbs", "truecolor", nullptr, false),
          {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false}},
         {env("ansi", nullptr, nullptr, true, repeat_no_bce),
-         {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false, true}},
+         {ColourMode::bold_bright, GlyphMode::cp437, no_shapes, false, one_byte}},
         {env("xterm", "truecolor", "1", true, direct),
-         {ColourMode::none, GlyphMode::utf8, decscusr, true, true}},
+         {ColourMode::none, GlyphMode::utf8, decscusr, true, one_byte}},
         {env("pcansi", nullptr, "1", false),
          {ColourMode::none, GlyphMode::cp437, no_shapes, false}},
         // NO_COLOR set but empty asks for nothing.
@@ -214,6 +217,78 @@ TEST(TerminalProfile, FollowsTermColortermNoColorAndLocale) {
     EXPECT_FALSE(can_draw(env("", nullptr, nullptr, true).environment));
     EXPECT_FALSE(can_draw(env("dumb", nullptr, nullptr, true).environment));
     EXPECT_TRUE(can_draw(env("vt100", nullptr, nullptr, true).environment));
+}
+
+// REP after a glyph of several bytes only in xterm itself, from the patch
+// that repeats every glyph on; everywhere else, tmux first, only after a
+// glyph of one byte.
+TEST(TerminalProfile, RepeatsGlyphsOfSeveralBytesOnlyInXtermItself) {
+    struct Case {
+        Terminal terminal;
+        RepeatedGlyphs repeat;
+    };
+    const Case cases[] = {
+        {env("xterm-256color", nullptr, nullptr, true, colours_256, nullptr, "XTerm(379)"),
+         RepeatedGlyphs::all},
+        {env("xterm-direct", nullptr, nullptr, true, direct, nullptr, "XTerm(357)"),
+         RepeatedGlyphs::all},
+        // Before it, xterm repeated none beyond Latin-1.
+        {env("xterm-256color", nullptr, nullptr, true, colours_256, nullptr, "XTerm(356)"),
+         RepeatedGlyphs::one_byte},
+        {env("xterm-256color", nullptr, nullptr, true, colours_256, nullptr, "XTerm"),
+         RepeatedGlyphs::one_byte},
+        // Another terminal that sends xterm's name, or xterm's over ssh.
+        {env("xterm-256color", nullptr, nullptr, true, colours_256), RepeatedGlyphs::one_byte},
+        // A terminal of another family started from xterm.
+        {env("ansi", nullptr, nullptr, true, repeat_no_bce, nullptr, "XTerm(379)"),
+         RepeatedGlyphs::one_byte},
+        // tmux or GNU screen started from xterm draws itself, whatever TERM
+        // says inside it.
+        {env("tmux-256color", nullptr, nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x",
+             "XTerm(379)"),
+         RepeatedGlyphs::one_byte},
+        {env("xterm-256color", nullptr, nullptr, true, colours_256, "/tmp/tmux-0/x", "XTerm(379)"),
+         RepeatedGlyphs::one_byte},
+        {env("xterm-256color", nullptr, nullptr, true, colours_256, nullptr, "XTerm(379)",
+             "1234.pts-0.host"),
+         RepeatedGlyphs::one_byte},
+        {env("xterm-16color", nullptr, nullptr, true, eight_colours_shapes, nullptr, "XTerm(379)"),
+         RepeatedGlyphs::none},
+    };
+    for (const Case& c : cases) {
+        const Environment& environment = c.terminal.environment;
+        EXPECT_EQ(choose_profile(environment, c.terminal.description).repeat, c.repeat)
+            << *environment.term << ' ' << environment.xterm_version.value_or("-") << ' '
+            << environment.tmux.value_or("-");
+    }
+}
+
+// Whether REP repeats a cell's glyph: the bytes it goes out as count.
+TEST(TerminalProfile, RepeatsAGlyphOfOneByteWhereOnlyThoseAreRepeated) {
+    struct Case {
+        RepeatedGlyphs repeat;
+        GlyphMode glyphs;
+        std::uint8_t character;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, '=', true},
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, ' ', true},
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, 0x82, false}, // é, two bytes
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, 0xB0, false}, // ░, three
+        {RepeatedGlyphs::one_byte, GlyphMode::utf8, 0x11, false}, // ◄, three
+        {RepeatedGlyphs::one_byte, GlyphMode::cp437, 0xB0, true},
+        {RepeatedGlyphs::one_byte, GlyphMode::ascii, 0xB0, true},
+        {RepeatedGlyphs::all, GlyphMode::utf8, 0xB0, true},
+        {RepeatedGlyphs::none, GlyphMode::utf8, '=', false},
+        {RepeatedGlyphs::none, GlyphMode::cp437, 0xB0, false},
+    };
+    for (const Case& c : cases) {
+        const TerminalProfile profile{.glyphs = c.glyphs, .repeat = c.repeat};
+        EXPECT_EQ(repeats_glyph(profile, c.character), c.repeats)
+            << static_cast<int>(c.repeat) << ' ' << static_cast<int>(c.glyphs) << ' '
+            << int{c.character};
+    }
 }
 
 // ECH where the entry has it, and inside tmux, which has it whatever the

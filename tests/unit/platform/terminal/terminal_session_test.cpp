@@ -67,6 +67,7 @@ TEST_F(OwnedTerminal, GivesBackForAStopAndTakesAgainWithARepaint) {
     owner_->give_back_for_stop();
     EXPECT_TRUE(as_found());
     EXPECT_TRUE(display_->released);
+    EXPECT_FALSE(display_->last_line_ended) << "the program goes on after the stop";
     owner_->continued();
     EXPECT_TRUE(raw());
     EXPECT_EQ(display_->repaints, 1);
@@ -86,6 +87,7 @@ TEST_F(OwnedTerminal, GivesBackForGoodOnceAndTakesNothingAfter) {
     owner_->give_back();
     EXPECT_TRUE(as_found());
     EXPECT_TRUE(display_->released);
+    EXPECT_TRUE(display_->last_line_ended);
     display_->released = false;
     owner_->give_back();
     owner_->take();
