@@ -412,7 +412,10 @@ class Trial {
         put_one(at.row, at.column, out);
         const FrameLine& cells = task_.cells(at.row);
         const ScreenCell first = cells[at.column - 1];
-        if (!repeats_glyph(task_.profile, first.character)) {
+        // Asked only where the next cell has the same glyph, as most have not.
+        if (task_.profile.repeat == RepeatedGlyphs::none || at.column == task_.columns ||
+            cells[at.column].character != first.character ||
+            !repeats_glyph(task_.profile, first.character)) {
             return at.column + 1;
         }
         int end = at.column;
@@ -451,7 +454,7 @@ class Trial {
         if (!fits(settings_.pen, cell)) {
             set_pen(pen_of(cell), out);
         }
-        out += task_.glyphs[cell.character].view();
+        append_glyph(cell.character, out);
         moved_along(row, column);
     }
 
@@ -558,7 +561,17 @@ class Trial {
         }
         out += along.step;
         for (int column = along.first; column < along.first + along.count; ++column) {
-            out += task_.glyphs[task_.cells(row)[column - 1].character].view();
+            append_glyph(task_.cells(row)[column - 1].character, out);
+        }
+    }
+
+    // Most glyphs are a byte.
+    void append_glyph(std::uint8_t character, std::string& out) const {
+        const EncodedGlyph& glyph = task_.glyphs[character];
+        if (glyph.size == 1) {
+            out += glyph.bytes[0];
+        } else {
+            out += glyph.view();
         }
     }
 
