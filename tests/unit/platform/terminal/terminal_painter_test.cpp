@@ -665,6 +665,34 @@ TEST(TerminalPainter, EraseBelowTheCursorComesFirstWhereThatIsShorter) {
     }
 }
 
+// A header that stays, one cell of it changed, over a screen cleared to its
+// end but for a line: the erase goes below the header, which keeps what it
+// shows, rather than before it, which would draw all of it again.
+TEST(TerminalPainter, EraseBelowStartsUnderAFirstChangedLineThatKeepsItsCells) {
+    Rig rig(ansi16_bce);
+    rig.screen.set_colours(15, 1);
+    rig.screen.clear_screen();
+    rig.screen.print_text(std::string(80, '='), false);
+    rig.screen.set_colours(7, 0);
+    for (int row = 2; row <= 20; ++row) {
+        for (int column = 1; column <= 60; ++column) {
+            rig.screen.at(row, column) = ScreenCell{'x', 0x07};
+        }
+    }
+    rig.present();
+    rig.screen.at(1, 40) = ScreenCell{'#', 0x1F};
+    for (int row = 2; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            rig.screen.at(row, column) = ScreenCell{' ', 0x07};
+        }
+    }
+    rig.screen.at(12, 1) = ScreenCell{'!', 0x07};
+    const std::string sent = rig.present();
+    EXPECT_EQ(count_of(sent, "\x1b[J"), 1) << sent;
+    EXPECT_EQ(count_of(sent, "="), 0) << sent;
+    EXPECT_TRUE(shows_model(rig));
+}
+
 TEST(TerminalPainter, RepaintAfterAResizeShowsThePictureAgain) {
     for (const TerminalProfile profile : {ansi16, ansi16_bce, truecolor_bce}) {
         Rig rig(profile);
