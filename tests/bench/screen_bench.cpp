@@ -20,6 +20,7 @@
 // drawn cells, a line feed for a scroll, and the cursor's visibility and
 // shape where they change.
 #include "platform/terminal/cp437.hpp"
+#include "platform/terminal/pc_palette.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
@@ -161,9 +162,9 @@ int ncurses_colour(Colours colours, int pc) {
     case Colours::sixteen:
         return ansi_colour(pc & 7) + (pc & 8);
     case Colours::palette256:
-        return palette256_index(pc);
+        return palette256_index[static_cast<std::size_t>(pc & 15)];
     case Colours::direct: {
-        const Rgb c = pc_palette(pc);
+        const Rgb c = pc_palette[static_cast<std::size_t>(pc & 15)];
         return c.red << 16 | c.green << 8 | c.blue;
     }
     }
@@ -295,7 +296,7 @@ class LeastBytes {
         for (int from = 0; from < 128; ++from) {
             for (int to = 0; to < 128; ++to) {
                 std::string out;
-                append_pen_change(out, profile.colours, from, to);
+                sequence::append_pen_change(out, profile.colours, from, to);
                 pen_cost_[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)] =
                     static_cast<int>(out.size());
             }
@@ -436,12 +437,7 @@ class LeastBytes {
                 }
                 result.first_pen = result.first_pen.value_or(pen);
             }
-            run = Run{1,
-                      cell.character,
-                      result.last_pen.value_or(pen),
-                      glyph_bytes,
-                      column + 1,
-                      0};
+            run = Run{1, cell.character, result.last_pen.value_or(pen), glyph_bytes, column + 1, 0};
         }
         end_run();
         result.bytes += std::min(blanks, 3);

@@ -36,7 +36,7 @@ class PenChanges {
             }
         }
         Change change{from, to, {}};
-        append_pen_change(change.bytes, mode_, from, to);
+        sequence::append_pen_change(change.bytes, mode_, from, to);
         out += change.bytes;
         changes_.push_back(std::move(change));
     }

@@ -1,7 +1,7 @@
 // Every byte sequence the program sends to a terminal, and what it does. The
 // painter (terminal_painter.cpp) and the display (terminal_display.cpp) send
-// nothing that is not in this table; only the parameters of SGR's colours
-// are put together elsewhere, from the attribute byte (terminal_profile.cpp).
+// nothing that is not in this table, SGR's colours put together here from
+// the pen (terminal_sequences.cpp) and the PC palette (pc_palette.hpp).
 //
 //   BEL                       the bell
 //   CR                        cursor to column 1
@@ -184,5 +184,12 @@ inline std::string_view counted(Counted kind, int count) {
 
 // DECSTBM of lines top to bottom.
 void append_region(std::string& out, int top, int bottom);
+
+// SGR 0.
+inline constexpr std::string_view reset_attributes = "\x1b[0m";
+
+// The SGR sequence that turns pen `from` into pen `to` in `mode`, sending
+// only the parts that change; nothing when they are equal.
+void append_pen_change(std::string& out, ColourMode mode, int from, int to);
 
 } // namespace mirl::platform::sequence
