@@ -21,6 +21,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -377,30 +378,48 @@ TEST(SignalEndings, AHangUpWithoutASighupEndsTheProgramWhereverItWaits) {
 
 // Ctrl-C pressed again and again from the break on: the program reads one
 // of them as the key under "Hit any key to return to system", and those that
-// come once the terminal's modes are back, as SIGINT, must not end it.
-class RepeatedCtrlC : public ::testing::TestWithParam<int> {};
-
-TEST_P(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
+// come once the terminal's modes are back, as SIGINT, must not end it. Each
+// run waits mostly on the program's own moment before that key, so the
+// batches of runs go side by side, each on a thread of its own.
+TEST(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
+    constexpr int batches = 8;
     constexpr int runs = 25;
-    for (int run = 0; run < runs; ++run) {
-        TempDir dir;
-        auto app = start_unwatched(dir);
-        app.wait_for_output("Name of BBS");
-        app.type("\x03");
-        app.wait_for_output(hit_any_key);
-        std::optional<ExitStatus> status;
-        const auto deadline = Clock::now() + 10s;
-        while (!status && Clock::now() < deadline) {
+    const auto run_batch = [](int batch) {
+        for (int run = 0; run < runs; ++run) {
+            const std::string which =
+                "batch " + std::to_string(batch) + " run " + std::to_string(run);
+            TempDir dir;
+            auto app = start_unwatched(dir);
+            app.wait_for_output("Name of BBS");
             app.type("\x03");
-            status = app.exit_within(1ms);
+            app.wait_for_output(hit_any_key);
+            std::optional<ExitStatus> status;
+            const auto deadline = Clock::now() + 10s;
+            while (!status && Clock::now() < deadline) {
+                app.type("\x03");
+                status = app.exit_within(1ms);
+            }
+            ASSERT_TRUE(status.has_value()) << which;
+            EXPECT_EQ(*status, (ExitStatus{0, 0})) << which;
+            EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << which;
         }
-        ASSERT_TRUE(status.has_value()) << "run " << run;
-        EXPECT_EQ(*status, (ExitStatus{0, 0})) << "run " << run;
-        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << "run " << run;
+    };
+    std::vector<std::thread> threads;
+    for (int batch = 0; batch < batches; ++batch) {
+        threads.emplace_back([&run_batch, batch] {
+            // A wait that runs out throws, which must fail the test, not end
+            // the test program from a thread.
+            try {
+                run_batch(batch);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "batch " << batch << ": " << error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EightBatches, RepeatedCtrlC, ::testing::Range(0, 8));
 
 } // namespace
 } // namespace mirl::e2e
