@@ -15,10 +15,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -37,25 +35,16 @@ constexpr std::string_view review_question = "Is all of this information correct
 // after the program. As the terminal's session leader, the program also has
 // the system send it SIGHUP when the program dies.
 std::string forever_script(const TempDir& dir, bool ignores_signals) {
-    const std::string path = (dir.path() / "forever.sh").string();
     const std::string marks = (dir.path() / "marks").string();
-    std::ofstream(path) << "#!/bin/sh\n"
-                        << (ignores_signals ? "trap '' HUP TERM\n"
-                                            : "trap 'echo HUP >> " + marks +
-                                                  "' HUP\n"
-                                                  "trap 'echo TERM >> " +
-                                                  marks + "' TERM\n")
-                        << "echo interpreter-started\n"
-                           // A shell may report its sleep's death of a signal.
-                           "exec >/dev/null 2>&1\n"
-                           "while kill -0 $PPID; do sleep 0.05; done\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-}
-
-std::string contents_of(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string traps =
+        ignores_signals
+            ? "trap '' HUP TERM\n"
+            : "trap 'echo HUP >> " + marks + "' HUP\ntrap 'echo TERM >> " + marks + "' TERM\n";
+    return dir.write_script("forever.sh", traps +
+                                              "echo interpreter-started\n"
+                                              // A shell may report its sleep's death of a signal.
+                                              "exec >/dev/null 2>&1\n"
+                                              "while kill -0 $PPID; do sleep 0.05; done\n");
 }
 
 std::string name_of(int signal) {
@@ -81,12 +70,12 @@ TEST(SignalEndings, ATerminationWhileAnInterpreterThatNeverEndsRunsEndsBoth) {
         app.type(test::worked_example_answers);
         app.wait_for_text("interpreter-started");
         expect_death_of(app, signal);
-        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), test::worked_example_file);
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
         const std::string mark = name_of(signal) + "\n";
         std::string marks;
         for (int look = 0; look < 250 && marks.find(mark) == std::string::npos; ++look) {
             app.wait_quiet(20ms);
-            marks = contents_of(dir.path() / "marks");
+            marks = dir.read("marks");
         }
         EXPECT_NE(marks.find(mark), std::string::npos) << "the interpreter is sent the signal";
     }
@@ -128,13 +117,10 @@ int descriptor_on(pid_t pid, const std::filesystem::path& file) {
     return -1;
 }
 
-// Whether `pid` is blocked in a write to its descriptor `fd`.
-bool in_write_to(pid_t pid, int fd) {
-    std::string call;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
-    std::ostringstream expected;
-    expected << SYS_write << " 0x" << std::hex << fd << ' ';
-    return fd >= 0 && call.starts_with(expected.str());
+// Whether `pid` is blocked in a write to `file`.
+bool in_write_to(pid_t pid, const std::filesystem::path& file) {
+    const int fd = descriptor_on(pid, file);
+    return fd >= 0 && sleeps_in_write(pid, fd);
 }
 
 // A FIFO in the file's place that a reader holds open but never reads, and
@@ -158,10 +144,10 @@ TEST(SignalEndings, ATerminationWhileTheFileWaitsOnAFullFifoEndsTheProgram) {
         auto app = start_in(dir);
         app.type(test::worked_example_answers);
         const auto deadline = Clock::now() + 10s;
-        while (!in_write_to(app.pid(), descriptor_on(app.pid(), fifo)) && Clock::now() < deadline) {
+        while (!in_write_to(app.pid(), fifo) && Clock::now() < deadline) {
             app.wait_quiet(20ms);
         }
-        ASSERT_TRUE(in_write_to(app.pid(), descriptor_on(app.pid(), fifo))) << app.screen_text();
+        ASSERT_TRUE(in_write_to(app.pid(), fifo)) << app.screen_text();
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
@@ -279,7 +265,7 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
-        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), "");
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
         ::close(output[0]);
         ::close(output[1]);
     }
