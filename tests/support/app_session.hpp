@@ -9,7 +9,9 @@
 #include "temp_dir.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -61,6 +63,16 @@ inline PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
     app.wait_for_text(title);
     app.wait_quiet();
     return app;
+}
+
+// Keeps reading the program's output until `done` holds.
+template <typename Condition>
+void wait_until(PtySession& app, Condition done, std::string_view what) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited in vain for " << what;
+        app.wait_quiet(20ms);
+    }
 }
 
 } // namespace mirl::e2e
