@@ -17,7 +17,6 @@
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_session.hpp"
 
-#include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
@@ -144,10 +143,10 @@ class Program {
         } catch (...) {
         }
         platform::hold_keyboard_signals();
-        terminal_.give_back_at_once(last_output_limit);
+        terminal_.give_back_at_once(platform::last_output_limit);
         // The signal may have cut the key wait short, the cursor behind "Hit
         // any key to return to system": the causes start a line of their own.
-        platform::write_error_lines_within(held_error_lines("\n"), last_output_limit);
+        platform::write_error_lines_within(held_error_lines("\n"), platform::last_output_limit);
         platform::die_of(signal);
     }
 
@@ -174,9 +173,6 @@ class Program {
         };
     }
 
-    // How long the terminal's last bytes may wait for an output that has
-    // stopped taking them, when a signal ends the program.
-    static constexpr std::chrono::milliseconds last_output_limit{200};
     static constexpr int out_of_memory = 7;
 
     platform::PosixSignalWatch watch_;

@@ -190,8 +190,12 @@ int run_end_sequence(Console& console, Ending ending, std::chrono::milliseconds 
         report_fatal_error(console, ending.error);
     }
     close_files(console, ending);
-    const bool waits = ending.kind == EndingKind::fatal || ending.kind == EndingKind::brk;
-    if (waits && console.console_is_terminal) {
+    // A break while the size message stands in place of the picture has
+    // nothing to wait under: the Ctrl-C that the message offers leaves.
+    const bool waits =
+        console.console_is_terminal && (ending.kind == EndingKind::fatal ||
+                                        (ending.kind == EndingKind::brk && console.display.fits()));
+    if (waits) {
         wait_for_key_to_return(console, moment);
     }
     leave_last_picture(console);

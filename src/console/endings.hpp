@@ -46,8 +46,9 @@ struct Ending {
 inline constexpr std::chrono::milliseconds key_wait_moment{250};
 
 // The break's "*Break*" or the fatal error report, the files closed (a
-// failure there turns the ending fatal), at a terminal the key wait, the last
-// picture presented without the function-key line. Returns the exit status;
+// failure there turns the ending fatal), at a terminal the key wait (for a
+// break only where the window shows the picture), the last picture presented
+// without the function-key line. Returns the exit status;
 // the terminal is its owner's to give back after it, and the causes held for
 // standard error (Console::held_error_lines) go out once it is, then the
 // reports (Console::written_reports) if the display lost them.

@@ -1,14 +1,20 @@
 // The code address of the fatal error report names the call of the operation
-// that failed: each call its own address, the same in every run.
+// that failed: each call its own address, the same in every run, and a place
+// in the program's own image.
 #include "app_session.hpp"
 #include "worked_example.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirl::e2e {
@@ -55,7 +61,60 @@ Ending reported(std::string keys, Interpreter interpreter) {
     return {found[1], found[2]};
 }
 
+struct Range {
+    std::uint64_t first;
+    std::uint64_t end;
+};
+
+// The program's image as it is loaded, counted from its first byte (where
+// the linker puts the image's start): its loadable segments, from the
+// binary's own program headers.
+std::vector<Range> image_of(const std::string& binary) {
+    std::ifstream in(binary, std::ios::binary);
+    Elf64_Ehdr header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    if (!in || std::string_view(reinterpret_cast<const char*>(header.e_ident), SELFMAG) != ELFMAG ||
+        header.e_ident[EI_CLASS] != ELFCLASS64) {
+        ADD_FAILURE() << binary << " is no 64-bit ELF file";
+        return {};
+    }
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    in.seekg(static_cast<std::streamoff>(header.e_phoff));
+    in.read(reinterpret_cast<char*>(segments.data()),
+            static_cast<std::streamsize>(segments.size() * sizeof(Elf64_Phdr)));
+    std::uint64_t image_start = UINT64_MAX;
+    for (const Elf64_Phdr& segment : segments) {
+        if (segment.p_type == PT_LOAD) {
+            image_start = std::min(image_start, segment.p_vaddr);
+        }
+    }
+    std::vector<Range> image;
+    for (const Elf64_Phdr& segment : segments) {
+        if (segment.p_type == PT_LOAD) {
+            const std::uint64_t first = segment.p_vaddr - image_start;
+            image.push_back({first, first + segment.p_memsz});
+        }
+    }
+    EXPECT_FALSE(image.empty()) << binary << " has no loadable segment";
+    return image;
+}
+
+::testing::AssertionResult within(const std::string& address, const std::vector<Range>& image) {
+    const std::uint64_t value = (std::stoull(address.substr(0, 4), nullptr, 16) << 16) |
+                                std::stoull(address.substr(5, 4), nullptr, 16);
+    std::ostringstream segments;
+    for (const Range& range : image) {
+        if (value >= range.first && value < range.end) {
+            return ::testing::AssertionSuccess();
+        }
+        segments << ' ' << std::hex << std::uppercase << range.first << '-' << range.end;
+    }
+    return ::testing::AssertionFailure()
+           << address << " lies outside the program's image:" << segments.str();
+}
+
 TEST(CodeAddress, EachFailingCallHasAnAddressOfItsOwnInEveryRun) {
+    const std::vector<Range> image = image_of(MIRLAPP_BINARY);
     const std::string answers(test::worked_example_answers);
     struct Case {
         const char* name;
@@ -89,6 +148,7 @@ TEST(CodeAddress, EachFailingCallHasAnAddressOfItsOwnInEveryRun) {
         SCOPED_TRACE(c.name);
         const Ending first = reported(c.keys, c.interpreter);
         EXPECT_EQ(first.message, c.message);
+        EXPECT_TRUE(within(first.address, image));
         EXPECT_EQ(reported(c.keys, c.interpreter).address, first.address) << "run to run";
         const auto [where, fresh] = named.emplace(first.address, c.name);
         EXPECT_TRUE(fresh) << first.address << " is also the address of " << where->second;

@@ -23,6 +23,16 @@ ExitStatus finish(PtySession& app) {
     return app.type_until_exit("\x03");
 }
 
+// The window shrunk below 80x24 at the first answer, then Ctrl-C, which
+// leaves as the size message says.
+ExitStatus ctrl_c_in_a_shrunk_window(PtySession& app) {
+    app.resize(60, 20);
+    app.wait_for_text("Make the window larger, or press Ctrl-C to leave.");
+    app.wait_quiet();
+    app.type("\x03");
+    return app.wait_exit();
+}
+
 const std::regex access_error_report = report_line("Path/File access error");
 
 TEST(Endings, EachEndingAtAnAnswerLeavesTheTerminalAsFound) {
@@ -106,10 +116,11 @@ ExitStatus signalled(PtySession& app) {
     return app.wait_exit();
 }
 
-// Every way the program ends gives the terminal back whole: the modes as
-// found, the cursor shown, and the colours the terminal's own, so that the
-// shell's next text is not grey on black (the sequence that gives them back
-// comes last, after whatever brings back saved attributes).
+// Every way the program ends gives the terminal back whole: the modes and
+// the open file's status flags as found, the cursor shown, and the colours
+// the terminal's own, so that the shell's next text is not grey on black
+// (the sequence that gives them back comes last, after whatever brings back
+// saved attributes).
 TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
     struct Case {
         const char* name;
@@ -154,6 +165,7 @@ TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
              return app.wait_exit();
          },
          {0, 0}},
+        {"Ctrl-C in a window shrunk mid-interview", {}, ctrl_c_in_a_shrunk_window, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +178,119 @@ TEST(Endings, EveryEndingGivesTheShellTheTerminalsOwnColours) {
         app.wait_quiet();
         EXPECT_EQ(c.act(app), c.status);
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
         EXPECT_TRUE(shell_text_in_own_colours(app));
+    }
+}
+
+// Every ending leaves the cursor at the start of a line of its own, so that
+// the shell's prompt never joins the last line: right below the ending's last
+// text where that ended its line, nothing added; one line end on where it
+// stood mid-line (a break without the key wait, the size message).
+TEST(Endings, EveryEndingLeavesTheCursorOnALineOfItsOwn) {
+    struct Case {
+        const char* name;
+        PtyOptions options;
+        ExitStatus (*act)(PtySession&);
+        ExitStatus status;
+        std::string_view last_text; // how the last line with text begins
+        int empty_lines;            // between that line and the cursor
+    };
+    const Case cases[] = {
+        {"normal end",
+         {},
+         [](PtySession& app) {
+             app.type(test::worked_example_answers);
+             app.type("y\r");
+             return app.wait_exit();
+         },
+         {0, 0},
+         "in the MIRLList Message base.",
+         1},
+        {"no other application",
+         {},
+         [](PtySession& app) {
+             app.type(test::worked_example_answers);
+             app.type("n\rn\r");
+             return app.wait_exit();
+         },
+         {0, 0},
+         "Do you wish to do another MIRLList application? n",
+         0},
+        {"Ctrl-C", {}, finish, {0, 0}, hit_any_key, 0},
+        {"a fatal error at the review",
+         {.env = {{"COMSPEC", "/nonexistent"}}},
+         [](PtySession& app) {
+             app.type(test::worked_example_answers);
+             app.wait_for_text(hit_any_key);
+             return app.type_until_exit(" ");
+         },
+         {5, 0},
+         hit_any_key,
+         0},
+        {"input past its end",
+         {.input_from = Input::pipe, .input = "Harbor"},
+         [](PtySession& app) {
+             app.close_input();
+             return app.wait_exit();
+         },
+         {62, 0},
+         "Input past end of file in module DIREVAD  at address ",
+         0},
+        {"Ctrl-C with the keys from a pipe",
+         {.input_from = Input::pipe, .input = "Harbor"},
+         [](PtySession& app) {
+             app.type("\x03");
+             return app.wait_exit();
+         },
+         {0, 0},
+         "Name of BBS      :  Harbor*Break*",
+         0},
+        {"Ctrl-C in a window too small",
+         {.columns = 60, .lines = 20},
+         [](PtySession& app) {
+             app.type("\x03");
+             return app.wait_exit();
+         },
+         {0, 0},
+         "Make the window larger, or press Ctrl-C to leave.",
+         0},
+        {"Ctrl-C in a window shrunk mid-interview",
+         {},
+         ctrl_c_in_a_shrunk_window,
+         {0, 0},
+         "Make the window larger, or press Ctrl-C to leave.",
+         0},
+        // The report follows the message, and ends its line itself.
+        {"input that ends in a window too small",
+         {.columns = 79, .lines = 30, .input_from = Input::pipe},
+         [](PtySession& app) {
+             app.close_input();
+             return app.wait_exit();
+         },
+         {62, 0},
+         "Input past end of file in module DIREVAD  at address ",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PtyOptions options = c.options;
+        options.binary = MIRLAPP_BINARY;
+        options.cwd = dir.str();
+        options.capture_stderr = true;
+        auto app = PtySession::start(options);
+        app.wait_for_output(c.options.columns < 80 ? "80x24" : "Name of BBS");
+        app.wait_quiet();
+        EXPECT_EQ(c.act(app), c.status);
+        const int row = app.cursor().row;
+        EXPECT_EQ(app.cursor().column, 1) << app.screen_text();
+        EXPECT_EQ(app.row_text(row), "") << app.screen_text();
+        for (int above = 1; above <= c.empty_lines; ++above) {
+            EXPECT_EQ(app.row_text(row - above), "") << app.screen_text();
+        }
+        EXPECT_TRUE(app.row_text(row - c.empty_lines - 1).starts_with(c.last_text))
+            << app.screen_text();
     }
 }
 
@@ -410,8 +534,9 @@ TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
 
 // A stop while the terminal takes nothing (nobody reads it, and the program
 // waits to write the repaints that changes of size ask for): the program
-// stops at once, with the terminal's modes as found, and once continued and
-// read again it takes the terminal back.
+// stops at once, with the terminal's modes and its open file's status flags
+// as found (a shell that gets it non-blocking breaks the next program it
+// runs), and once continued and read again it takes the terminal back.
 TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     TempDir dir;
     Job job = start_as_job(dir);
@@ -434,6 +559,7 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     }
     EXPECT_NE(dir.read("job.events").find(stopped), std::string::npos) << "no stop within 5 s";
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
 
     ::kill(job.pid, SIGCONT);
     wait_until(
@@ -442,6 +568,7 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     EXPECT_EQ(app.row_text(1).substr(0, title.size()), title) << app.screen_text();
     EXPECT_EQ(finish(app), (ExitStatus{0, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
 }
 
 TEST(Endings, AStopFromOutsideIsFollowedByARepaint) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
 
 namespace mirl::e2e {
 namespace {
@@ -76,9 +77,22 @@ TEST(Header, TitleBarInEveryColourMode) {
     }
 }
 
+// In a window larger than the picture that shows a shell's text when the
+// program starts, the cells right of and below the picture are blank in the
+// terminal's own colours: nothing is drawn there, and the shell's text is
+// gone from there too.
 TEST(Header, NothingIsDrawnOutsideTheTopLeft80x25) {
     TempDir dir;
-    auto app = start_in(dir, {.columns = 100, .lines = 30, .env = {{"COLORTERM", "truecolor"}}});
+    std::string shell_text;
+    while (shell_text.size() < 99) {
+        shell_text += "shell text ";
+    }
+    auto app = start_in(dir, {.binary = "/bin/sh",
+                              .arguments = {"-c", "yes \"$1\" | head -n 40; exec \"$0\"",
+                                            MIRLAPP_BINARY, shell_text},
+                              .columns = 100,
+                              .lines = 30,
+                              .env = {{"COLORTERM", "truecolor"}}});
     end_with_break(app);
     EXPECT_EQ(app.row_text(1), title_bar);
     for (int row = 1; row <= 30; ++row) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace mirl::e2e {
 namespace {
@@ -130,6 +132,34 @@ TEST(Commands, AnExternalInterpretersOutputLandsAtTheCursor) {
     app.type("y\r");
     EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
+// The interpreter, and every program it starts, inherits standard input,
+// output and error and no other descriptor of the program's: not the ends
+// of the pipe its output is taken through, nor anything the program opened.
+// (The program was started with those three alone.)
+TEST(Commands, TheInterpreterInheritsNoDescriptorButTheStandardOnes) {
+    TempDir dir;
+    // A program the interpreter starts lists its descriptors, its own one
+    // on the listed directory among them.
+    const std::string script =
+        dir.write_script("list.sh", "exec ls -l /proc/self/fd/ > descriptors.txt\n");
+    auto app = start_with_comspec(dir, script);
+    app.wait_for_text(review_question);
+    const std::string listing = dir.read("descriptors.txt");
+    std::vector<std::string> inherited;
+    static const std::regex entry(" ([0-9]+) -> (.*)");
+    static const std::regex own_directory("/proc/[0-9]+/fd");
+    for (auto it = std::sregex_iterator(listing.begin(), listing.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        if (!std::regex_match((*it)[2].str(), own_directory)) {
+            inherited.push_back((*it)[1]);
+        }
+    }
+    std::sort(inherited.begin(), inherited.end());
+    EXPECT_EQ(inherited, (std::vector<std::string>{"0", "1", "2"})) << listing;
+    app.type("y\r");
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{0, 0}));
 }
 
 // "y" and Enter typed while a slow interpreter shows the file wait for the

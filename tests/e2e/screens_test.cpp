@@ -136,7 +136,8 @@ std::string quoted(const std::string& text) {
 // A tmux server of the test's own, on a socket in the test's directory (even
 // when the tests run inside another tmux), with one 80x25 window (no status line) running the
 // program there; killed at the end whatever happens. The program's exit status goes to a file, and
-// the window stays as the program left it.
+// the window stays as the program left it. tmux starts the window's command through /bin/sh, not
+// the user's shell, which on a build machine may be nologin and SHELL unset.
 class TmuxServer {
   public:
     TmuxServer(const std::string& tmux, const TempDir& dir)
@@ -144,8 +145,10 @@ class TmuxServer {
                 " -f /dev/null") {
         const std::string program = "env -u STY -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8 " +
                                     quoted(MIRLAPP_BINARY) + "; echo $? > status; sleep 600";
-        started_ = run_command(tmux_ + " start-server \\; set -g default-terminal tmux-256color " +
-                               "\\; set -g status off \\; new-session -d -x 80 -y 25 -s mirl -c " +
+        const std::string options = " start-server \\; set -g default-shell /bin/sh"
+                                    " \\; set -g default-terminal tmux-256color"
+                                    " \\; set -g status off";
+        started_ = run_command(tmux_ + options + " \\; new-session -d -x 80 -y 25 -s mirl -c " +
                                quoted(dir.str()) + ' ' + quoted(program))
                        .ok;
     }

@@ -1,7 +1,7 @@
 // Termination signals, a hang-up and Ctrl-C at the moments where the program
 // waits on something other than the keyboard: a child that never ends, an
 // output nobody reads, a FIFO, a terminal that goes away, and the break
-// ending giving the terminal back.
+// ending or a termination giving the terminal back.
 #include "app_session.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 #include "worked_example.hpp"
@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,6 +59,7 @@ void expect_death_of(PtySession& app, int signal) {
     ::kill(app.pid(), signal);
     EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, signal}));
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+    EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
     EXPECT_TRUE(app.cursor().visible);
 }
 
@@ -274,7 +277,8 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
 // A terminal that has stopped reading (its master is not read): the program
 // soon waits for room to write the repaints that its changes of size ask
 // for, and a termination must not wait with it, nor for the terminal's last
-// bytes.
+// bytes. The write it cut short leaves the terminal blocking, as found: the
+// shell and the next program share its open file.
 TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(name_of(signal));
@@ -290,6 +294,60 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         ASSERT_TRUE(app.in_write_to_output());
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
+    }
+}
+
+// The bytes as a C string would spell them, for a message.
+std::string spelled(std::string_view bytes) {
+    std::ostringstream out;
+    for (const unsigned char byte : bytes) {
+        if (byte >= ' ' && byte <= '~' && byte != '\\') {
+            out << byte;
+        } else {
+            out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << int{byte};
+        }
+    }
+    return out.str();
+}
+
+// The same terminal, with keys waiting in it as well, its output then
+// suspended, so that not even a few bytes go out, and resumed a moment after
+// the signal: the write the signal cut short may have left a sequence open,
+// which CAN ends, and the whole reset follows once the output takes it, so
+// that the cursor is shown in its own shape again. A termination and a crash
+// alike.
+TEST(SignalEndings, ASignalWhileTheTerminalTakesNothingSendsTheWholeResetAfterACancel) {
+    const std::string reset =
+        "\x18" +
+        std::string(platform::sequence::shapes_of(platform::CursorShapes::decscusr).release);
+    for (const NamedSignal signal : {NamedSignal{"TERM", SIGTERM}, NamedSignal{"USR1", SIGUSR1},
+                                     NamedSignal{"QUIT", SIGQUIT}, NamedSignal{"SEGV", SIGSEGV},
+                                     NamedSignal{"ABRT", SIGABRT}, NamedSignal{"XCPU", SIGXCPU}}) {
+        SCOPED_TRACE(signal.name);
+        TempDir dir;
+        auto app = start_unwatched(dir);
+        app.wait_for_output("Name of BBS");
+        app.wait_quiet();
+        ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        app.type("Harbor");
+        const auto deadline = Clock::now() + 20s;
+        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
+             columns = 161 - columns) {
+            app.resize(columns, 25);
+            ::usleep(2000);
+        }
+        ASSERT_TRUE(app.in_write_to_output());
+        app.suspend_output();
+        ::kill(app.pid(), signal.number);
+        app.exit_within(30ms, PtySession::Reading::none);
+        app.resume_output();
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal.number}));
+        EXPECT_TRUE(app.output().ends_with(reset))
+            << "the output ends " << spelled(app.output().substr(app.output().size() - 40));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     }
 }
@@ -405,6 +463,79 @@ TEST(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+}
+
+// The state of process `pid` as /proc has it: 'T' while it is stopped, 'Z'
+// once it has ended; 0 when it is gone.
+char process_state(pid_t pid) {
+    std::string line;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? '\0' : line[name_end + 2];
+}
+
+// Whether `signal` waits to be taken by process `pid`.
+bool signal_waits(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool waits = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+            waits = waits || ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+        }
+    }
+    return waits;
+}
+
+// Ctrl-\ pressed while a termination gives the terminal back: once the
+// terminal's modes are back, the key makes SIGQUIT again, and that must not
+// end the program, with a core dump, in place of the termination. The moment
+// is held open here: the terminal is full and nobody reads it, so that the
+// program, with the modes given back, waits its while to write the cause it
+// kept for below the last screen; it is stopped there, Ctrl-\ is typed, and
+// it is continued.
+TEST(SignalEndings, ACtrlBackslashWhileATerminationGivesTheTerminalBackCannotQuitTheProgram) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    auto app = start_unwatched(dir);
+    app.wait_for_text(hit_any_key);
+    app.wait_quiet();
+    const std::string terminal = "/proc/" + std::to_string(app.pid()) + "/fd/1";
+    const int filler = ::open(terminal.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    // Full once the terminal has moved along what it could and still takes
+    // nothing.
+    const std::string block(4096, '-');
+    for (bool took = true; took;) {
+        took = false;
+        while (::write(filler, block.data(), block.size()) > 0) {
+            took = true;
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        ::usleep(20000);
+    }
+    ::close(filler);
+
+    ASSERT_EQ(app.modes_now().c_lflag & ISIG, 0U) << "the key wait is raw";
+    ::kill(app.pid(), SIGTERM);
+    const auto deadline = Clock::now() + 10s;
+    while ((app.modes_now().c_lflag & ISIG) == 0 && Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_NE(app.modes_now().c_lflag & ISIG, 0U) << "the modes were not given back";
+    ::kill(app.pid(), SIGSTOP);
+    while (process_state(app.pid()) != 'T' && process_state(app.pid()) != 'Z' &&
+           Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_EQ(process_state(app.pid()), 'T') << "the program ended before it could be stopped";
+    app.type("\x1c");
+    while (!signal_waits(app.pid(), SIGQUIT) && Clock::now() < deadline) {
+        ::usleep(200);
+    }
+    ASSERT_TRUE(signal_waits(app.pid(), SIGQUIT)) << "Ctrl-\\ made no SIGQUIT";
+    ::kill(app.pid(), SIGCONT);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{-1, SIGTERM}));
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
 }
 
 } // namespace

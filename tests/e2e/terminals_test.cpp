@@ -6,6 +6,7 @@
 #include "temp_dir.hpp"
 #include "worked_example.hpp"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -447,7 +448,43 @@ TEST(Terminals, ShrunkMidAnswerThenGrownShowsThePictureExactly) {
     EXPECT_TRUE(become_alike(app, reference, 25));
     EXPECT_EQ(app.cursor().visible, true);
     app.type("\x03");
+    // Grown again, the break waits under its picture.
+    app.wait_for_text(hit_any_key);
     EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
+}
+
+// Shrunk mid-interview, Ctrl-C or a SIGINT leaves as the message says: as a
+// break at the answer does, but with no picture to wait under, without the
+// key wait. The file is left empty, the earlier one kept as MIRL_APP.BAK,
+// and standard error says so on the line below the message.
+TEST(Terminals, CtrlCOrASigintAtTheSizeMessageMidInterviewLeavesAtOnce) {
+    for (const bool sigint : {false, true}) {
+        SCOPED_TRACE(sigint ? "SIGINT" : "Ctrl-C");
+        TempDir dir;
+        write_old_file(dir);
+        auto app = start_in(dir);
+        app.type("Harb");
+        app.wait_quiet();
+        app.resize(60, 20);
+        app.wait_for_text("Make the window larger, or press Ctrl-C to leave.");
+        app.wait_quiet();
+        if (sigint) {
+            ::kill(app.pid(), SIGINT);
+        } else {
+            app.type("\x03");
+        }
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{0, 0})) << "no key is waited for";
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
+        EXPECT_EQ(dir.read("MIRL_APP.BAK"), old_file);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+        EXPECT_TRUE(app.cursor().visible);
+        const int row = app.cursor().row;
+        EXPECT_EQ(app.cursor().column, 1);
+        EXPECT_EQ(app.row_text(row), "") << app.screen_text();
+        EXPECT_EQ(app.row_text(row - 1),
+                  "mirlapp: the earlier application is kept in MIRL_APP.BAK");
+        EXPECT_EQ(app.row_text(row - 2), "Make the window larger, or press Ctrl-C to leave.");
+    }
 }
 
 constexpr std::string_view first_prompt = "Name of BBS      :  ";

@@ -116,6 +116,7 @@ class RecordingDisplay : public platform::Display {
     int beeps = 0;
     int repaints = 0;
     bool released = false;
+    bool last_line_ended = false;
     std::string plain;
     bool reset_ok = true;
     bool fits_now = true; // the window is large enough for the picture
@@ -135,6 +136,7 @@ class RecordingDisplay : public platform::Display {
     void repaint() override { ++repaints; }
     void write_plain(std::string_view text) override { plain += text; }
     void release() override { released = true; }
+    void end_last_line() override { last_line_ended = true; }
 };
 
 // Records the commands it was asked to run and answers with canned output,

@@ -128,6 +128,8 @@ PtySession PtySession::start(const PtyOptions& options) {
     open_terminal(session.master_, session.slave_, size);
     set_nonblocking(session.master_);
     check(::tcgetattr(session.slave_, &session.modes_at_start_) == 0, "tcgetattr");
+    session.status_flags_at_start_ = ::fcntl(session.slave_, F_GETFL);
+    check(session.status_flags_at_start_ >= 0, "fcntl");
 
     int child_input = -1;
     if (options.input_from == Input::file) {
@@ -192,6 +194,9 @@ PtySession PtySession::start(const PtyOptions& options) {
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(fds[fd], fd);
         }
+        // Whatever the test run left open stays out of the program, which
+        // starts with its three standard descriptors alone.
+        ::close_range(3, ~0U, 0);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -224,7 +229,8 @@ PtySession::PtySession(PtySession&& other) noexcept
       stderr_pipe_(std::exchange(other.stderr_pipe_, -1)), status_(other.status_),
       terminal_(std::move(other.terminal_)), output_(std::move(other.output_)),
       stdout_(std::move(other.stdout_)), stderr_(std::move(other.stderr_)),
-      modes_at_start_(other.modes_at_start_) {}
+      modes_at_start_(other.modes_at_start_), status_flags_at_start_(other.status_flags_at_start_) {
+}
 
 PtySession::~PtySession() {
     if (pid_ > 0 && !status_) {
@@ -441,6 +447,18 @@ void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {
     }
 }
 
+void PtySession::suspend_output() {
+    if (::tcflow(slave_, TCOOFF) != 0) {
+        fail("tcflow TCOOFF on the terminal failed");
+    }
+}
+
+void PtySession::resume_output() {
+    if (::tcflow(slave_, TCOON) != 0) {
+        fail("tcflow TCOON on the terminal failed");
+    }
+}
+
 void PtySession::hang_up() {
     close_fd(master_);
 }
@@ -451,6 +469,14 @@ termios PtySession::modes_now() const {
         fail("tcgetattr on the terminal failed");
     }
     return modes;
+}
+
+int PtySession::status_flags_now() const {
+    const int flags = ::fcntl(slave_, F_GETFL);
+    if (flags < 0) {
+        fail("fcntl on the terminal failed");
+    }
+    return flags;
 }
 
 void PtySession::fail(const std::string& what) const {

@@ -1,9 +1,10 @@
-// Runs a program under a pseudo-terminal of a chosen size and reads its
-// screen back through libvterm. Rows and columns count from 1, as the
-// program's own do. Waits have hard time limits and throw, with the screen
-// in the message, when they run out. The terminal is read only inside the
-// calls that wait, so a test can leave it unread (a terminal that takes
-// nothing) or hang it up.
+// Runs a program under a pseudo-terminal of a chosen size, with standard
+// input, output and error as its only descriptors, and reads its screen
+// back through libvterm. Rows and columns count from 1, as the program's own
+// do. Waits have hard time limits and throw, with the screen in the message,
+// when they run out. The terminal is read only inside the calls that wait,
+// so a test can leave it unread (a terminal that takes nothing) or hang it
+// up.
 #pragma once
 
 #include "virtual_terminal.hpp"
@@ -102,6 +103,11 @@ class PtySession {
     // a wait for it, reading the terminal meanwhile.
     bool in_write_to_output() const;
     void wait_for_blocked_output(std::chrono::milliseconds limit = 10s);
+    // Suspends the terminal's output (tcflow, as XOFF would) and resumes it:
+    // meanwhile no byte goes out, and the program's writes wait, however
+    // few bytes they bring.
+    void suspend_output();
+    void resume_output();
     // Closes the terminal's master side: the program's terminal hangs up.
     void hang_up();
 
@@ -121,6 +127,11 @@ class PtySession {
     // The terminal's modes as they were before the program started, and now.
     const termios& modes_at_start() const { return modes_at_start_; }
     termios modes_now() const;
+    // The file status flags of the terminal's open file (O_NONBLOCK among
+    // them), which the program shares with whoever else has the terminal:
+    // as they were before the program started, and now.
+    int status_flags_at_start() const { return status_flags_at_start_; }
+    int status_flags_now() const;
 
     pid_t pid() const { return pid_; }
 
@@ -145,6 +156,7 @@ class PtySession {
     std::string stdout_;
     std::string stderr_;
     termios modes_at_start_{};
+    int status_flags_at_start_ = 0;
 };
 
 } // namespace mirl::e2e

@@ -42,7 +42,10 @@ class WriteOnlyFile {
     // never followed. The copy takes that name only once it is whole on the
     // storage device, so that at no moment do both names lack the bytes, and
     // has the file's permission bits where the file system can set them,
-    // else its owner's alone. Nothing to copy is no failure. A failure
+    // else its owner's alone. Until then it has no name where the file
+    // system makes such files, so that not even a kill leaves anything of
+    // it; elsewhere it has a temporary one beside `backup_name`, which a
+    // crash removes (remove_at_crash). Nothing to copy is no failure. A failure
     // leaves the file, `backup_name` and the directory as they were, but for
     // one: when `name` reaches the file through `backup_name`, the copy has
     // taken that name and `name` now leads to it (`made` and ELOOP), so the

@@ -1,5 +1,7 @@
 #include "platform/system/signals.hpp"
 
+#include "platform/system/streams.hpp"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -29,7 +31,10 @@ std::atomic<bool> watch_exists{false};
 std::atomic<int> writing_fd{-1};
 std::atomic<bool> write_cut_short{false};
 int wake_read = -1;
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// The copy a crash removes (remove_at_crash).
+std::atomic<const char*> crash_removes{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free);
 
 // What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
@@ -102,14 +107,14 @@ void set_default(int signal) {
 // Async-signal-safe calls only. The signal stays blocked until the handler
 // returns, and then takes its default action.
 void on_crash(int signal) {
+    // First, in case what follows waits long enough for a SIGKILL to come.
+    if (const char* name = crash_removes.load(); name != nullptr) {
+        ::unlink(name);
+    }
+    // An output that has stopped taking bytes, the program's last write to
+    // it cut short, gets a while to take them again, as for a termination.
     if (!crash_restore.bytes.empty()) {
-        // Without waiting: an output that takes nothing gets nothing.
-        const int fd = crash_restore.output_fd;
-        const int flags = ::fcntl(fd, F_GETFL);
-        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-        [[maybe_unused]] const ssize_t written =
-            ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
-        ::fcntl(fd, F_SETFL, flags);
+        write_within(crash_restore.output_fd, crash_restore.bytes, last_output_limit);
     }
     for (const FoundModes& terminal : crash_restore.terminals) {
         if (terminal.fd >= 0) {
@@ -255,6 +260,22 @@ bool wait_until_writable(int fd) {
         wake_waiter();
     }
     return ready;
+}
+
+void remove_at_crash(const char* name) {
+    crash_removes = name;
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    const int saved_errno = errno;
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    errno = saved_errno;
 }
 
 void hold_keyboard_signals() {

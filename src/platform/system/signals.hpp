@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string_view>
@@ -77,10 +78,16 @@ struct FoundModes {
     termios modes{};
 };
 
+// How long the terminal's last bytes may wait for an output that has stopped
+// taking them, when a signal ends the program: a termination and a crash
+// alike.
+inline constexpr std::chrono::milliseconds last_output_limit{200};
+
 // What a crash handler sends and sets, with async-signal-safe calls only: the
 // terminal's owner tells it (TerminalOwner::crash_restore).
 struct CrashRestore {
-    std::string_view bytes; // what a release of the display sends; empty: nothing
+    // What a signal's ending sends, within last_output_limit; empty: nothing.
+    std::string_view bytes;
     int output_fd = -1;
     // The keys' terminal, and the output's when it is another one.
     std::array<FoundModes, 2> terminals{};
@@ -94,9 +101,9 @@ struct CrashRestore {
 // unless found ignored), are terminations; SIGPIPE and SIGXFSZ are ignored,
 // so that writes fail with an error instead of killing the program; a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
-// SIGTRAP, which end with a core as well) gives the terminal back with
-// `crash` before the default action. The destructor puts every disposition
-// back as it found it.
+// SIGTRAP, which end with a core as well) removes the file named by
+// remove_at_crash and gives the terminal back with `crash` before the default
+// action. The destructor puts every disposition back as it found it.
 class PosixSignalWatch : public SignalWatch {
   public:
     // std::system_error when the wake pipe cannot be made. Made before
@@ -122,6 +129,24 @@ class PosixSignalWatch : public SignalWatch {
 
     SignalHooks hooks_;
     std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+// From now on a crash removes the file `name` (in the current directory), a
+// copy not yet whole; null: none. The name lives until it is taken back.
+void remove_at_crash(const char* name);
+
+// While one lives, every signal but those that cannot be held waits: around
+// the few calls that no crash may come between, such as making a file and
+// telling remove_at_crash its name. errno stays as those calls left it.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
 };
 
 // From here to the exit, SIGINT and SIGQUIT stay pending instead of ending

@@ -49,6 +49,12 @@ class Display : public ScreenRecord {
     // stays. Safe to call more than once.
     virtual void release() = 0;
 
+    // Once the terminal is released for good: the cursor at the start of a
+    // line of its own, a line end sent where what was written last left it
+    // mid-line, so that what follows the program (the shell's prompt, a line
+    // on standard error) starts a line. The transcript ends its lines itself.
+    virtual void end_last_line() {}
+
     // The fixed bytes that release() sends, for a crash handler to send the
     // same; empty when it sends none.
     virtual std::string_view release_bytes() const { return {}; }

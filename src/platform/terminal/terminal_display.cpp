@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -165,6 +166,7 @@ bool TerminalDisplay::reset() {
     }
     message_shown_ = false;
     buffer_ += paint_afresh(terminal_, VideoFrame{}, profile_);
+    note_painted_cursor();
     flush();
     return true;
 }
@@ -180,6 +182,7 @@ void TerminalDisplay::present(const VideoFrame& frame) {
         return;
     }
     buffer_ += paint(terminal_, shown, profile_);
+    note_painted_cursor();
     flush();
 }
 
@@ -188,7 +191,12 @@ void TerminalDisplay::beep() {
 }
 
 void TerminalDisplay::write_plain(std::string_view text) {
-    output_.write(printable(text, "\r\n"));
+    const std::string shown = printable(text, "\r\n");
+    if (!shown.empty()) {
+        mid_line_ =
+            shown.back() != sequence::carriage_return && shown.back() != sequence::line_feed;
+    }
+    output_.write(shown);
 }
 
 void TerminalDisplay::repaint() {
@@ -210,6 +218,7 @@ void TerminalDisplay::repaint() {
     shown.scroll = {};
     released_ = false;
     buffer_ += paint_afresh(terminal_, shown, profile_);
+    note_painted_cursor();
     flush();
 }
 
@@ -217,6 +226,15 @@ void TerminalDisplay::release() {
     if (!released_) {
         buffer_ += platform::release(terminal_, profile_);
         released_ = true;
+    }
+    flush();
+}
+
+void TerminalDisplay::end_last_line() {
+    if (mid_line_) {
+        buffer_ += sequence::carriage_return;
+        buffer_ += sequence::line_feed;
+        mid_line_ = false;
     }
     flush();
 }
@@ -256,8 +274,9 @@ void TerminalDisplay::show_size_message() {
     // In the terminal's own colours, from the top left, the cursor after it.
     // Each line is placed with CUP: a line feed on the last line would scroll.
     buffer_ += sequence::size_message_start;
+    const std::vector<std::string> lines = size_message(size_);
     int row = 1;
-    for (const std::string& line : size_message(size_)) {
+    for (const std::string& line : lines) {
         if (row > 1) {
             sequence::append_cup(buffer_, row, 1);
         }
@@ -267,6 +286,12 @@ void TerminalDisplay::show_size_message() {
     buffer_ += sequence::size_message_end;
     flush();
     message_shown_ = true;
+    mid_line_ = !lines.empty() && !lines.back().empty();
+}
+
+void TerminalDisplay::note_painted_cursor() {
+    const std::optional<Position>& cursor = terminal_.settings.cursor;
+    mid_line_ = !cursor || cursor->column != 1;
 }
 
 void TerminalDisplay::flush() {

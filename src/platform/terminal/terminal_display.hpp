@@ -69,6 +69,7 @@ class TerminalDisplay : public Display {
     void repaint() override;
     // Nothing the second time, nor before the terminal was drawn on.
     void release() override;
+    void end_last_line() override;
     std::string_view release_bytes() const override;
     bool fits() override;
     bool output_lost() const override { return output_.failed(); }
@@ -78,6 +79,8 @@ class TerminalDisplay : public Display {
     bool update_size();
     bool too_small() const;
     void show_size_message();
+    // Notes where the painter left the cursor.
+    void note_painted_cursor();
     void flush();
 
     ScreenOutput output_;
@@ -94,6 +97,8 @@ class TerminalDisplay : public Display {
     bool released_ = true;
     // The size message stands in place of the picture.
     bool message_shown_ = false;
+    // The cursor stands behind what was written last on its line.
+    bool mid_line_ = false;
     std::string buffer_;
 };
 

@@ -4,6 +4,10 @@
 // are put together elsewhere, from the attribute byte (terminal_profile.cpp).
 //
 //   BEL                       the bell
+//   CAN                       ends a sequence under way without acting on it:
+//                             sent before the release when a signal ends the
+//                             program, as the write it cut short may have
+//                             left one open
 //   CR                        cursor to column 1
 //   LF                        cursor down a line; at the bottom margin the
 //                             region scrolls up a line instead. Sent only
@@ -53,6 +57,8 @@
 //   size message              CSI 0 m, CSI r, CSI H, CSI 2 J, the message's
 //                             first line, CSI row H and each further line,
 //                             CSI ? 25 h
+//   last line end             CR, LF after the release for good, where the
+//                             cursor stands mid-line
 //
 // The painter weighs one way of sending against another by the number of
 // bytes, so the lengths of the sequences are here too.
@@ -67,6 +73,7 @@
 namespace mirl::platform::sequence {
 
 inline constexpr std::string_view bell = "\a";
+inline constexpr std::string_view cancel = "\x18";
 inline constexpr char carriage_return = '\r';
 inline constexpr char line_feed = '\n';
 inline constexpr std::string_view erase_display = "\x1b[2J";

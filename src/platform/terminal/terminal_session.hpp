@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <termios.h>
 
 namespace mirl::platform {
@@ -107,16 +108,18 @@ class TerminalOwner : public ChildTerminal {
     // After the program was stopped, by SIGTSTP or from outside: what it
     // holds is taken again, and the picture drawn again in full.
     void continued();
-    // The display released and the modes as found, for good. Safe to call
-    // more than once, and on every way out. A termination that comes while
-    // the display's last bytes wait ends the program of the signal, with the
-    // modes given back.
+    // The display released, its last line ended, and the modes as found, for
+    // good. Safe to call more than once, and on every way out. A termination
+    // that comes while the display's last bytes wait ends the program of the
+    // signal, with the modes given back.
     void give_back() noexcept;
     // The same for a termination signal, without waiting on an output that
     // takes no bytes: the modes set at once, and the bytes of the display's
-    // release given up after `limit`.
+    // release, after a CAN that ends a sequence a write cut short, given up
+    // after `limit`; the last line stays as it stands.
     void give_back_at_once(std::chrono::milliseconds limit) noexcept;
 
+    // The same bytes and the modes as found, for a crash.
     CrashRestore crash_restore() const;
 
     // Bytes just read from the keys' terminal, made what was typed: keys
@@ -128,7 +131,8 @@ class TerminalOwner : public ChildTerminal {
     enum class Hold { found, taken, lent, stopped, given_back };
 
     // Throws TerminationSignal when one comes while the output takes nothing.
-    void release_display();
+    // For good, the last line is ended too.
+    void release_display(bool for_good);
     void enter_own_modes();
     void restore_modes();
     void restore_modes_now();
@@ -137,6 +141,8 @@ class TerminalOwner : public ChildTerminal {
     TerminalModes output_modes_;
     int output_fd_;
     std::unique_ptr<Display> display_;
+    // What give_back_at_once and a crash send (crash_restore).
+    std::string signal_release_;
     Hold hold_ = Hold::found;
 };
 

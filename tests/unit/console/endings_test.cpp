@@ -206,6 +206,36 @@ TEST(EndSequence, BreakFollowsTheTypedTextAndWaitsOnTheNextLine) {
     EXPECT_EQ(t.log, expected);
 }
 
+// While the size message stands in place of the picture, a break has nothing
+// to wait under and ends at once, "*Break*" in the picture all the same; a
+// fatal error still waits, its report there to be seen once the window grows,
+// and any key leaves.
+TEST(EndSequence, ABreakUnderTheSizeMessageTakesNoKey) {
+    struct Case {
+        EndingKind kind;
+        std::vector<std::string> rows; // lines 3 onwards
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {EndingKind::brk, {"Selection:  hello*Break*", ""}, {"discard", "close"}},
+        {EndingKind::fatal,
+         {"Selection:  hello", "Disk full in module DIREVAD  at address 0001:ABCD", "",
+          "Hit any key to return to system"},
+         {"close", "wait", "discard", "read"}},
+    };
+    for (const Case& c : cases) {
+        EndingConsole t(true);
+        t.display.fits_now = false;
+        t.answer_on_line_3("Selection:  hello");
+        t.end({c.kind, disk_full});
+
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(t.row(3 + static_cast<int>(i)), c.rows[i]) << "line " << 3 + i;
+        }
+        EXPECT_EQ(t.log, c.log);
+    }
+}
+
 TEST(EndSequence, NormalEndShowsNothingAndTakesNoKey) {
     EndingConsole t(true);
     t.answer_on_line_3("Thank you");

@@ -315,6 +315,8 @@ TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
         {"\033[?1;2c", {unknown}},     // a device attributes report
         {"\033[<0;10;20M", {unknown}}, // a mouse report
         {"\033[1 q", {unknown}},       // an intermediate byte
+        {"\033[ A", {unknown}},        // intermediate bytes straight after CSI
+        {"\033[!p", {unknown}},
         {"\033Oz", {unknown}},
         {"\033O12;7P", {unknown}},
         {"\033[[Z", {unknown}},

@@ -3,6 +3,7 @@
 #include "pseudo_terminal.hpp"
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -208,6 +209,56 @@ TEST(TerminalDisplay, GivesTheTerminalBackOnceAndOnlyAfterDrawing) {
     piped.sent();
     piped.display->release();
     EXPECT_EQ(piped.sent(), release_bytes(piped.profile)) << "drawn on again";
+}
+
+// Given back for good, the cursor goes to the start of a line of its own
+// where what was written last left it mid-line, and only there, once.
+TEST(TerminalDisplay, EndsTheLastLineOnlyWhereTheCursorStandsMidLine) {
+    const auto presented_at = [](int column) {
+        return [column](TerminalDisplay& display) {
+            display.reset();
+            VideoFrame frame;
+            write(frame, 7, "Name of BBS      :  Harbor");
+            frame.cursor_row = 8;
+            frame.cursor_column = column;
+            display.present(frame);
+        };
+    };
+    struct Case {
+        const char* name;
+        TerminalSize size;
+        std::function<void(TerminalDisplay&)> act;
+        std::string_view ending;
+    };
+    const Case cases[] = {
+        {"never drawn on", {80, 25}, [](TerminalDisplay&) {}, ""},
+        {"a report that ends its line",
+         {80, 25},
+         [](TerminalDisplay& display) { display.write_plain("\r\nOut of memory\r\n"); },
+         ""},
+        {"plain text mid-line",
+         {80, 25},
+         [](TerminalDisplay& display) { display.write_plain("C:\\>"); },
+         "\r\n"},
+        {"the picture, its cursor at column 1", {80, 25}, presented_at(1), ""},
+        {"the picture, its cursor mid-line", {80, 25}, presented_at(27), "\r\n"},
+        {"the size message", {70, 20}, [](TerminalDisplay& display) { display.fits(); }, "\r\n"},
+        {"the size message of no line",
+         {1, 1},
+         [](TerminalDisplay& display) { display.fits(); },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipedDisplay piped(c.size);
+        c.act(*piped.display);
+        piped.display->release();
+        piped.sent();
+        piped.display->end_last_line();
+        EXPECT_EQ(piped.sent(), c.ending);
+        piped.display->end_last_line();
+        EXPECT_EQ(piped.sent(), "");
+    }
 }
 
 // Too small: the message stands in place of the picture, and the frames

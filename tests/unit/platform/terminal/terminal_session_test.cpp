@@ -5,10 +5,14 @@
 #include "platform/terminal/terminal_session.hpp"
 #include "pseudo_terminal.hpp"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +66,7 @@ TEST_F(OwnedTerminal, GivesBackForAStopAndTakesAgainWithARepaint) {
     owner_->give_back_for_stop();
     EXPECT_TRUE(as_found());
     EXPECT_TRUE(display_->released);
+    EXPECT_FALSE(display_->last_line_ended) << "the program goes on after the stop";
     owner_->continued();
     EXPECT_TRUE(raw());
     EXPECT_EQ(display_->repaints, 1);
@@ -81,6 +86,7 @@ TEST_F(OwnedTerminal, GivesBackForGoodOnceAndTakesNothingAfter) {
     owner_->give_back();
     EXPECT_TRUE(as_found());
     EXPECT_TRUE(display_->released);
+    EXPECT_TRUE(display_->last_line_ended);
     display_->released = false;
     owner_->give_back();
     owner_->take();
@@ -127,7 +133,11 @@ TEST_F(OwnedTerminal, AnOutputOnlyTerminalIsTakenAndGivenBackWithTheKeys) {
 class StalledDisplay : public test::RecordingDisplay {
   public:
     void release() override { throw TerminationSignal{SIGTERM}; }
+    std::string_view release_bytes() const override { return "<release>"; }
 };
+
+// The program dies of the signal with the modes as found, and the release
+// is sent whole, after a CAN that ends the sequence it may have cut.
 
 TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     const pid_t child = ::fork();
@@ -145,8 +155,14 @@ TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(as_found());
+    std::array<char, 64> shown{};
+    ::fcntl(pty_.master(), F_SETFL, O_NONBLOCK);
+    const ssize_t n = ::read(pty_.master(), shown.data(), shown.size());
+    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              "\x18<release>");
 }
 
+// After a CAN, which ends a sequence that the signal's cut write left open.
 TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
     for (const CursorShapes shapes :
          {CursorShapes::decscusr, CursorShapes::linux_console, CursorShapes::none}) {
@@ -154,7 +170,7 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
         profile.cursor_shapes = shapes;
         const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
         const CrashRestore crash = owner.crash_restore();
-        EXPECT_EQ(crash.bytes, sequence::shapes_of(shapes).release);
+        EXPECT_EQ(crash.bytes, "\x18" + std::string(sequence::shapes_of(shapes).release));
         EXPECT_EQ(crash.output_fd, 1);
         EXPECT_EQ(crash.terminals[0].fd, -1);
     }
