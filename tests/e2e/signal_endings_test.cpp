@@ -285,13 +285,7 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         TempDir dir;
         auto app = start_unwatched(dir);
         app.wait_for_output("Name of BBS");
-        const auto deadline = Clock::now() + 20s;
-        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
-             columns = 161 - columns) {
-            app.resize(columns, 25);
-            ::usleep(2000);
-        }
-        ASSERT_TRUE(app.in_write_to_output());
+        ASSERT_TRUE(app.resize_until_blocked());
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
@@ -332,13 +326,7 @@ TEST(SignalEndings, ASignalWhileTheTerminalTakesNothingSendsTheWholeResetAfterAC
         app.wait_quiet();
         ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
         app.type("Harbor");
-        const auto deadline = Clock::now() + 20s;
-        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
-             columns = 161 - columns) {
-            app.resize(columns, 25);
-            ::usleep(2000);
-        }
-        ASSERT_TRUE(app.in_write_to_output());
+        ASSERT_TRUE(app.resize_until_blocked());
         app.suspend_output();
         ::kill(app.pid(), signal.number);
         app.exit_within(30ms, PtySession::Reading::none);

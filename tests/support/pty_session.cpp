@@ -447,6 +447,16 @@ void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {
     }
 }
 
+bool PtySession::resize_until_blocked(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (int columns = 81; !in_write_to_output() && Clock::now() < deadline;
+         columns = 161 - columns) {
+        resize(columns, 25);
+        ::usleep(2000);
+    }
+    return in_write_to_output();
+}
+
 void PtySession::suspend_output() {
     if (::tcflow(slave_, TCOOFF) != 0) {
         fail("tcflow TCOOFF on the terminal failed");
