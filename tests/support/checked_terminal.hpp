@@ -12,7 +12,6 @@
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
-#include "platform/terminal/terminal_plans.hpp"
 #include "virtual_terminal.hpp"
 
 #include <algorithm>
@@ -195,6 +194,10 @@ class CheckedTerminal : public platform::Display {
     const FrameCheck& frame_check() const { return check_; }
 
   private:
+    void send(const platform::Painting& painting) {
+        shown_ = painting.after;
+        send(std::string_view(painting.bytes));
+    }
     void send(std::string_view out) {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);

@@ -164,7 +164,7 @@ bool TerminalDisplay::reset() {
         return true;
     }
     message_shown_ = false;
-    buffer_ += paint_afresh(terminal_, VideoFrame{}, profile_);
+    send(paint_afresh(terminal_, VideoFrame{}, profile_));
     note_painted_cursor();
     flush();
     return true;
@@ -180,7 +180,7 @@ void TerminalDisplay::present(const VideoFrame& frame) {
     if (message_shown_) {
         return;
     }
-    buffer_ += paint(terminal_, shown, profile_);
+    send(paint(terminal_, shown, profile_));
     note_painted_cursor();
     flush();
 }
@@ -216,14 +216,14 @@ void TerminalDisplay::repaint() {
     VideoFrame shown = visible_frame(frame_, first_line_, first_line_);
     shown.scroll = {};
     released_ = false;
-    buffer_ += paint_afresh(terminal_, shown, profile_);
+    send(paint_afresh(terminal_, shown, profile_));
     note_painted_cursor();
     flush();
 }
 
 void TerminalDisplay::release() {
     if (!released_) {
-        buffer_ += platform::release(terminal_, profile_);
+        send(platform::release(terminal_, profile_));
         released_ = true;
     }
     flush();
@@ -277,7 +277,7 @@ void TerminalDisplay::show_size_message() {
     int row = 1;
     for (const std::string& line : lines) {
         if (row > 1) {
-            sequence::append_cup(buffer_, row, 1);
+            buffer_ += sequence::cup(row, 1);
         }
         buffer_ += line;
         ++row;
@@ -291,6 +291,11 @@ void TerminalDisplay::show_size_message() {
 void TerminalDisplay::note_painted_cursor() {
     const std::optional<Position>& cursor = terminal_.settings.cursor;
     mid_line_ = !cursor || cursor->column != 1;
+}
+
+void TerminalDisplay::send(Painting painting) {
+    buffer_ += painting.bytes;
+    terminal_ = painting.after;
 }
 
 void TerminalDisplay::flush() {

@@ -3,6 +3,7 @@
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "pseudo_terminal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pty.h>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -25,17 +25,12 @@ namespace {
 class OwnedTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         ASSERT_EQ(tcgetattr(slave_, &found_), 0);
         auto display = std::make_unique<test::RecordingDisplay>();
         display_ = display.get();
         owner_ = std::make_unique<TerminalOwner>(slave_, slave_, std::move(display));
     }
-    void TearDown() override {
-        owner_.reset();
-        ::close(master_);
-        ::close(slave_);
-    }
+    void TearDown() override { owner_.reset(); }
     bool raw() const {
         termios now{};
         tcgetattr(slave_, &now);
@@ -48,8 +43,8 @@ class OwnedTerminal : public ::testing::Test {
                now.c_oflag == found_.c_oflag;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    test::PseudoTerminal pty_;
+    const int slave_ = pty_.slave();
     termios found_{};
     test::RecordingDisplay* display_ = nullptr;
     std::unique_ptr<TerminalOwner> owner_;
@@ -161,8 +156,8 @@ TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(as_found());
     std::array<char, 64> shown{};
-    ::fcntl(master_, F_SETFL, O_NONBLOCK);
-    const ssize_t n = ::read(master_, shown.data(), shown.size());
+    ::fcntl(pty_.master(), F_SETFL, O_NONBLOCK);
+    const ssize_t n = ::read(pty_.master(), shown.data(), shown.size());
     EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
               "\x18<release>");
 }
@@ -187,7 +182,6 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
 class CookedTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         termios cooked{};
         ASSERT_EQ(tcgetattr(slave_, &cooked), 0);
         cooked.c_iflag |= BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF;
@@ -199,18 +193,14 @@ class CookedTerminal : public ::testing::Test {
         ASSERT_EQ(tcsetattr(slave_, TCSANOW, &cooked), 0);
         ASSERT_EQ(tcgetattr(slave_, &found_), 0);
     }
-    void TearDown() override {
-        ::close(master_);
-        ::close(slave_);
-    }
     termios now() const {
         termios modes{};
         tcgetattr(slave_, &modes);
         return modes;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    test::PseudoTerminal pty_;
+    const int slave_ = pty_.slave();
     termios found_{};
 };
 
