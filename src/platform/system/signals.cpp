@@ -1,7 +1,5 @@
 #include "platform/system/signals.hpp"
 
-#include "platform/system/streams.hpp"
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -229,6 +227,35 @@ ssize_t write_once(int fd, std::string_view bytes) {
         errno = error;
         return written;
     }
+}
+
+bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + limit;
+    // Non-blocking for these writes only, so that none of them can wait past
+    // the deadline; the descriptor's own flags are put back after.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) {
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+        const bool may_wait =
+            written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!may_wait || left.count() <= 0) {
+            break;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left.count()));
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return bytes.empty();
 }
 
 bool wait_until_writable(int fd) {

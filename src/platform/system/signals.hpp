@@ -1,7 +1,9 @@
 // The process's signals. Their handlers only count, set flags and wake a
 // pipe; the work is done outside them, by handle_pending(), which whoever
-// waits calls when the pipe is readable. A termination travels on as the one
-// exception TerminationSignal.
+// waits calls when the pipe is readable. Here too are the writes that
+// signals shape: one that a termination does not hold back, and the last
+// bytes of an ending, given up after a limit, which a crash handler sends. A termination travels on
+// as the one exception TerminationSignal.
 #pragma once
 
 #include <array>
@@ -51,6 +53,12 @@ ssize_t write_once(int fd, std::string_view bytes);
 // termination and a stop as write_once does. False when it cannot be
 // waited for.
 bool wait_until_writable(int fd);
+
+// Writes what `fd` takes within `limit` and gives up the rest: the last
+// output of a program that is ending, which a stalled reader must not hold
+// back. False when not every byte went out. Async-signal-safe: a crash
+// handler sends its bytes with it.
+bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit);
 
 // Signals as the waiting parts of the program see them.
 class SignalWatch {
