@@ -14,17 +14,16 @@
 #include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
-#include "platform/terminal/display.hpp"
+#include "platform/terminal/display_choice.hpp"
 #include "platform/terminal/terminal_session.hpp"
 
-#include <chrono>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -70,13 +69,13 @@ class Program {
             int status = exit_status(ending);
             try {
                 status = run_end_sequence(console_, ending);
-            } catch (const platform::TerminationSignal&) {
-                throw;
             } catch (const platform::RunTimeError& error) {
                 // The output failed on the report: only standard error is left.
                 status = output_failed(status, error);
-            } catch (...) {
-                status = status != 0 ? status : 255;
+            } catch (const std::exception& failure) {
+                // The end sequence broke off on a failure of the library.
+                hold_cause("the ending broke off: ", failure.what());
+                status = status != 0 ? status : unprintable_error;
             }
             status = release_display(status);
             platform::hold_keyboard_signals();
@@ -136,19 +135,39 @@ class Program {
     }
 
     // A termination signal: the file's last lines written, the terminal given
-    // back without waiting on an output that takes nothing, and the death of
-    // the signal. A failure can no longer be reported.
+    // back without waiting on an output that takes nothing, the causes held
+    // for standard error, a failure to close the file among them, and the
+    // death of the signal.
     [[noreturn]] void end_by_signal(int signal) {
         try {
             app_file_.close_open_files();
-        } catch (...) {
+        } catch (const platform::RunTimeError& error) {
+            hold_cause(error.context);
+        } catch (const std::bad_alloc&) {
+            // The close failed and left no memory to say why; the descriptor
+            // is let go all the same, and the signal still ends the program.
         }
         platform::hold_keyboard_signals();
-        terminal_.give_back_at_once(last_output_limit);
+        terminal_.give_back_at_once(platform::last_output_limit);
         // The signal may have cut the key wait short, the cursor behind "Hit
-        // any key to return to system": the causes start a line of their own.
-        platform::write_error_lines_within(held_error_lines("\n"), last_output_limit);
+        // any key to return to system": in the picture, the causes start a
+        // line of their own.
+        platform::write_error_lines_within(held_error_lines(console_.error_in_picture ? "\n" : ""),
+                                           platform::last_output_limit);
         platform::die_of(signal);
+    }
+
+    // A cause for standard error, kept with the end sequence's for below the
+    // last screen.
+    void hold_cause(std::string_view words, std::string_view more = {}) noexcept {
+        try {
+            console_.held_error_lines +=
+                platform::printable("mirlapp: " + std::string(words) + std::string(more), "") +
+                '\n';
+        } catch (const std::bad_alloc&) {
+            // No memory left for the words: the failure still shows in the
+            // exit status, or the signal ends the program all the same.
+        }
     }
 
     // What the end sequence kept back from a standard error that shows in
@@ -174,10 +193,8 @@ class Program {
         };
     }
 
-    // How long the terminal's last bytes may wait for an output that has
-    // stopped taking them, when a signal ends the program.
-    static constexpr std::chrono::milliseconds last_output_limit{200};
     static constexpr int out_of_memory = 7;
+    static constexpr int unprintable_error = 255;
 
     platform::PosixSignalWatch watch_;
     platform::MemoryReserve& reserve_;
@@ -207,11 +224,14 @@ int main(int argc, char** argv) {
         if (reserve.available()) {
             program.emplace(reserve);
         }
-    } catch (const std::system_error& failure) {
-        // What the system refused (a descriptor, say), in plain words.
+    } catch (const std::bad_alloc&) {
+        // Reported below, as a start-up without memory.
+    } catch (const std::exception& failure) {
+        // What the system or the library refused (a descriptor, say), in
+        // plain words. Nothing else is thrown while the pieces are built:
+        // they neither wait nor write.
         platform::write_error_lines(std::string("mirlapp: cannot start: ") + failure.what() + "\n");
         return 1;
-    } catch (...) {
     }
     if (!program) {
         // Nothing has been drawn yet: the message goes out as plain text.

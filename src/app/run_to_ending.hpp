@@ -6,7 +6,8 @@
 //   - memory that has run out as error 7, "Out of memory", once
 //     `release_reserve` has given back the memory kept for its report;
 //   - anything else as error 255, "Unprintable error", the text of a number
-//     without one.
+//     without one, what the failure says of itself its cause on standard
+//     error.
 // A termination signal passes through, to main()'s own way out.
 #pragma once
 

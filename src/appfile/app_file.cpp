@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,11 +32,10 @@ std::string record_line(const ApplicationAnswers& answers) {
 
 // "MIRL_APP.TXT in /home/sysop could not be created: Permission denied".
 std::string file_context(std::string_view what, int os_error) {
-    std::error_code ignored;
-    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    const std::string folder = platform::current_directory();
     std::string where = std::string(app_file_name);
     if (!folder.empty()) {
-        where += " in " + folder.string();
+        where += " in " + folder;
     }
     return where + " could not be " + std::string(what) + ": " + std::strerror(os_error);
 }

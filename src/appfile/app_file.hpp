@@ -3,7 +3,6 @@
 #pragma once
 
 #include "appfile/application_answers.hpp"
-#include "console/console.hpp"
 #include "platform/system/files.hpp"
 #include "platform/system/run_time_error.hpp"
 
@@ -20,7 +19,7 @@ inline constexpr char backup_file_name[] = "MIRL_APP.BAK";
 std::string app_file_content(const ApplicationAnswers& answers);
 
 // Owns the one open file from create_app_file to its close.
-class AppFile : public OpenFiles {
+class AppFile : public platform::OpenFiles {
   public:
     AppFile() = default;
     ~AppFile() override;

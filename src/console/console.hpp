@@ -7,6 +7,7 @@
 
 #include "console/text_screen.hpp"
 #include "platform/keys/key_source.hpp"
+#include "platform/system/files.hpp"
 #include "platform/system/processes.hpp"
 #include "platform/terminal/display.hpp"
 
@@ -16,15 +17,6 @@
 
 namespace mirl {
 
-// Whatever holds files open; the end sequence closes them first.
-class OpenFiles {
-  public:
-    virtual ~OpenFiles() = default;
-    // Closes every open file. May raise a run-time error (the last bytes
-    // could not be written); a file is never closed twice.
-    virtual void close_open_files() = 0;
-};
-
 struct Console {
     TextScreen screen;
     platform::Display& display;
@@ -32,7 +24,8 @@ struct Console {
     platform::ProcessRunner& processes;
     // Standard input and output are both the terminal.
     bool console_is_terminal = false;
-    OpenFiles* open_files = nullptr;
+    // Closed first by the end sequence.
+    platform::OpenFiles* open_files = nullptr;
     // Set by reset_display: until then the output is not the program's to
     // draw on, and the reports and a command's output go out as plain text.
     bool display_taken = false;

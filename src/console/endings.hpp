@@ -1,9 +1,8 @@
-// How the program starts and ends. Before anything is drawn: the wait for a
-// terminal large enough. Then the three ways out: the interview returns the
-// normal end and the break, and a run-time error is thrown (RunTimeError),
-// the only exception that leaves the interview. Last, the one end sequence
-// that main() runs for whichever ending came, with its exit status, and the
-// reports it writes.
+// How the program ends. The three ways out: the interview returns the normal
+// end and the break, and a run-time error is thrown (RunTimeError), the only
+// exception that leaves the interview. Then the one end sequence that main()
+// runs for whichever ending came, with its exit status, and the reports it
+// writes.
 #pragma once
 
 #include "console/console.hpp"
@@ -15,26 +14,12 @@
 
 namespace mirl {
 
-// Waits while the terminal is smaller than the picture needs: the display
-// says so, and which size it needs. False when Ctrl-C or Ctrl-Break left
-// meanwhile, a normal end with nothing written. Typed keys are dropped (the
-// user cannot see what they would answer); keys from a pipe wait for their
-// answers, and a Ctrl-Break behind them still leaves. Piped input that has
-// ended with no key left is run-time error 62 at once, as the first answer
-// would have it, with nothing written.
-bool wait_until_display_fits(Console& console);
-
 // A start-up without memory comes before there is a console to end: main()
 // writes this report, made without any, to standard output and exits itself.
 inline constexpr std::string_view start_up_out_of_memory_report = "\r\nOut of memory\r\n";
 
+// brk: Ctrl-C or Ctrl-Break at an answer (Break, line_editor.hpp).
 enum class EndingKind { normal, fatal, brk };
-
-// Ctrl-C or Ctrl-Break taken at an answer, the cursor already at the end of
-// the typed line. Thrown by the line editor through the askers, which return
-// only answers, to the interview, which returns it as the ending of the kind
-// brk; it never leaves the interview.
-struct Break {};
 
 struct Ending {
     EndingKind kind = EndingKind::normal;

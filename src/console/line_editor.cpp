@@ -1,7 +1,5 @@
 #include "console/line_editor.hpp"
 
-#include "console/endings.hpp"
-
 #include <algorithm>
 #include <array>
 #include <optional>

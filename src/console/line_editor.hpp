@@ -84,10 +84,16 @@ EditOutcome apply_key(AnswerLine& line, TextScreen& screen, platform::Key key);
 // the line would grow beyond answer_limit, refuses all of it.
 EditOutcome type_block(AnswerLine& line, TextScreen& screen, std::string_view block);
 
+// The break: Ctrl-C or Ctrl-Break taken at an answer, the cursor already at
+// the end of the typed line. edit_answer_line throws it, the one exception it
+// travels as: through the askers, which return only answers, to the
+// interview, which returns it as the ending of the kind brk (endings.hpp). It
+// never leaves the interview.
+struct Break {};
+
 // Edits one line after the prompt until Enter and returns it. Ctrl-C and
-// Ctrl-Break throw Break (endings.hpp), which the interview returns as its
-// ending; input that ends first is run-time error 62 of the answer asked for
-// at `answer_call`.
+// Ctrl-Break throw Break; input that ends first is run-time error 62 of the
+// answer asked for at `answer_call`.
 std::string edit_answer_line(Console& console, CallSite answer_call);
 
 } // namespace mirl

@@ -17,12 +17,13 @@ using platform::ScreenCell;
 
 class TextScreen {
   public:
-    static constexpr int screen_width = 80;
-    static constexpr int screen_lines = 25;
+    // The picture's geometry, which the display shows as it is.
+    static constexpr int screen_width = platform::frame_columns;
+    static constexpr int screen_lines = platform::frame_lines;
     static constexpr int window_top = 1;
-    static constexpr int window_bottom = 24;
+    static constexpr int window_bottom = platform::frame_lines - 1;
 
-    std::array<std::array<ScreenCell, screen_width>, screen_lines> cells{};
+    std::array<platform::FrameLine, screen_lines> cells{};
     int cursor_row = 1;    // 1..25
     int cursor_column = 1; // 1..81; 81 means the wrap is pending
     int foreground = 7;    // 0..31

@@ -3,6 +3,7 @@
 #include "console/answers.hpp"
 #include "console/commands.hpp"
 #include "console/endings.hpp"
+#include "console/line_editor.hpp"
 #include "interview/questions.hpp"
 
 #include <array>

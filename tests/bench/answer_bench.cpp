@@ -30,11 +30,13 @@ class MeasuredTerminal : public platform::Display {
     std::vector<std::size_t> presents;
 
     bool reset() override {
-        platform::paint_afresh(terminal_, platform::VideoFrame{}, profile_);
+        terminal_ = platform::paint_afresh(terminal_, platform::VideoFrame{}, profile_).after;
         return true;
     }
     void present(const platform::VideoFrame& frame) override {
-        presents.push_back(platform::paint(terminal_, frame, profile_).size());
+        platform::Painting painting = platform::paint(terminal_, frame, profile_);
+        terminal_ = painting.after;
+        presents.push_back(painting.bytes.size());
     }
     void beep() override { ++presents.back(); } // the BEL byte
     void repaint() override {}

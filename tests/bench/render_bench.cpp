@@ -31,17 +31,23 @@ constexpr Mode modes[] = {
     {"NO_COLOR", {ColourMode::none, GlyphMode::utf8, CursorShapes::decscusr, false}},
 };
 
+// The bytes of `painting`, its terminal kept in `terminal`.
+std::size_t sent(TerminalState& terminal, Painting painting) {
+    terminal = painting.after;
+    return painting.bytes.size();
+}
+
 // A terminal after a reset, with the model synced as the console does.
 struct Bench {
     explicit Bench(TerminalProfile profile) : profile(profile) {
         screen.reset();
-        reset_bytes = paint_afresh(terminal, VideoFrame{}, profile).size();
+        reset_bytes = sent(terminal, paint_afresh(terminal, VideoFrame{}, profile));
         present();
     }
     std::size_t present() {
-        const std::size_t sent = paint(terminal, screen.frame(), profile).size();
+        const std::size_t bytes = sent(terminal, paint(terminal, screen.frame(), profile));
         screen.scroll = {};
-        return sent;
+        return bytes;
     }
     TerminalProfile profile;
     TerminalState terminal;
@@ -121,7 +127,7 @@ std::size_t header_screen(Bench& bench) {
 
 std::size_t repaint(Bench& bench) {
     ask(bench, "Kestrel Loft");
-    return paint_afresh(bench.terminal, bench.screen.frame(), bench.profile).size();
+    return sent(bench.terminal, paint_afresh(bench.terminal, bench.screen.frame(), bench.profile));
 }
 
 struct Figure {

@@ -33,6 +33,7 @@
 // sideways, the cursor's visibility and shape where they change, and a
 // byte a bell.
 #include "platform/terminal/cp437.hpp"
+#include "platform/terminal/pc_palette.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
@@ -210,26 +211,29 @@ ProgramFigures program_bytes(const std::vector<Present>& presents, std::size_t s
     ProgramFigures figures;
     figures.bytes.assign(screens, 0);
     TerminalState terminal;
-    figures.bytes.front() = paint_afresh(terminal, VideoFrame{}, profile).size();
+    Painting reset = paint_afresh(terminal, VideoFrame{}, profile);
+    terminal = reset.after;
+    figures.bytes.front() = reset.bytes.size();
     VideoFrame last;
     for_each_sent(presents, every_present, [&](const VideoFrame& frame, const Present& present) {
         const Clock::time_point start = Clock::now();
-        const std::string out = paint(terminal, frame, profile);
+        Painting painting = paint(terminal, frame, profile);
+        terminal = painting.after;
         figures.painting += Clock::now() - start;
+        const std::string& out = painting.bytes;
         figures.bytes[present.screen] += out.size();
         last = frame;
         last.scroll = {};
         if (present.screen == typing) {
             figures.most_typed = std::max(figures.most_typed, out.size());
         } else if (present.screen == 0) {
-            TerminalState resized = terminal;
-            figures.first_repaint = paint_afresh(resized, last, profile).size();
+            figures.first_repaint = paint_afresh(terminal, last, profile).bytes.size();
         }
     });
     for (const Present& present : presents) {
         figures.bytes[present.screen] += static_cast<std::size_t>(present.bells);
     }
-    figures.last_repaint = paint_afresh(terminal, last, profile).size();
+    figures.last_repaint = paint_afresh(terminal, last, profile).bytes.size();
     return figures;
 }
 
@@ -257,9 +261,9 @@ int ncurses_colour(Colours colours, int pc) {
     case Colours::sixteen:
         return ansi_colour(pc & 7) + (pc & 8);
     case Colours::palette256:
-        return palette256_index(pc);
+        return palette256_index[static_cast<std::size_t>(pc & 15)];
     case Colours::direct: {
-        const Rgb c = pc_palette(pc);
+        const Rgb c = pc_palette[static_cast<std::size_t>(pc & 15)];
         return c.red << 16 | c.green << 8 | c.blue;
     }
     }
@@ -420,7 +424,7 @@ class LeastBytes {
         for (int from = 0; from < 128; ++from) {
             for (int to = 0; to < 128; ++to) {
                 std::string out;
-                append_pen_change(out, profile.colours, from, to);
+                sequence::append_pen_change(out, profile.colours, from, to);
                 pen_cost_[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)] =
                     static_cast<int>(out.size());
             }
@@ -511,7 +515,9 @@ class LeastBytes {
         const auto end_run = [&] {
             if (run.cells > 1) {
                 const int again = run.cells - 1;
-                result.bytes += std::min(again * run.glyph_bytes, sequence::counted_length(again));
+                const auto rep =
+                    static_cast<int>(sequence::counted(sequence::Counted::repeat, again).size());
+                result.bytes += std::min(again * run.glyph_bytes, rep);
             }
             run.cells = 0;
         };
@@ -543,9 +549,8 @@ class LeastBytes {
             } else {
                 result.first = at;
             }
-            std::string glyph;
-            append_glyph(glyph, profile_.glyphs, cell.character);
-            result.bytes += static_cast<int>(glyph.size());
+            const int glyph_bytes = encoded_glyphs(profile_.glyphs)[cell.character].size;
+            result.bytes += glyph_bytes;
             result.end = Where{row, column + 1};
             // A blank asks only for a background.
             const int pen = pen_for(profile_.colours, cell.attribute);
@@ -560,12 +565,7 @@ class LeastBytes {
                 }
                 result.first_pen = result.first_pen.value_or(pen);
             }
-            run = Run{1,
-                      cell.character,
-                      result.last_pen.value_or(pen),
-                      static_cast<int>(glyph.size()),
-                      column + 1,
-                      0};
+            run = Run{1, cell.character, result.last_pen.value_or(pen), glyph_bytes, column + 1, 0};
         }
         end_run();
         result.bytes += std::min(blanks, 3);

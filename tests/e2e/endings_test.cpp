@@ -1,15 +1,13 @@
 #include "app_session.hpp"
+#include "job_shell.hpp"
 #include "worked_example.hpp"
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,53 +16,6 @@ namespace {
 
 constexpr std::string_view first_prompt = "Name of BBS      :  ";
 constexpr int first_prompt_row = 13;
-
-// The harness makes the program a session leader, whose process group the
-// system counts as orphaned: there a stop signal is thrown away. To be
-// stopped for real, the program runs as a job under this test binary started
-// with MIRL_E2E_JOB naming it, which plays the job-control shell: the program
-// gets a process group of its own in front at the terminal, its pid goes into
-// job.pid, its stops and continues into job.events, and its end is this
-// process's end.
-[[noreturn]] void play_job_shell(const char* program) {
-    const std::string path = program;
-    ::unsetenv("MIRL_E2E_JOB");
-    const pid_t job = ::fork();
-    if (job == 0) {
-        ::setpgid(0, 0);
-        ::signal(SIGTTOU, SIG_IGN);
-        ::tcsetpgrp(STDIN_FILENO, ::getpid());
-        ::signal(SIGTTOU, SIG_DFL);
-        ::execl(path.c_str(), path.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::setpgid(job, job);
-    std::ofstream("job.pid") << job << '\n';
-    for (;;) {
-        int status = 0;
-        if (::waitpid(job, &status, WUNTRACED | WCONTINUED) != job) {
-            continue;
-        }
-        if (WIFSTOPPED(status)) {
-            std::ofstream("job.events", std::ios::app) << "stopped " << WSTOPSIG(status) << '\n';
-        } else if (WIFCONTINUED(status)) {
-            std::ofstream("job.events", std::ios::app) << "continued\n";
-        } else if (WIFEXITED(status)) {
-            ::_exit(WEXITSTATUS(status));
-        } else {
-            ::signal(WTERMSIG(status), SIG_DFL);
-            ::kill(::getpid(), WTERMSIG(status));
-            ::_exit(128 + WTERMSIG(status));
-        }
-    }
-}
-
-[[maybe_unused]] const bool job_shell = [] {
-    if (const char* program = std::getenv("MIRL_E2E_JOB")) {
-        play_job_shell(program);
-    }
-    return false;
-}();
 
 // Ends whatever the program waits for at its first answer or key: Ctrl-C,
 // then any key under "Hit any key to return to system".
@@ -80,16 +31,6 @@ ExitStatus ctrl_c_in_a_shrunk_window(PtySession& app) {
     app.wait_quiet();
     app.type("\x03");
     return app.wait_exit();
-}
-
-// Keeps reading the program's output until `done` holds.
-template <typename Condition>
-void wait_until(PtySession& app, Condition done, std::string_view what) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited in vain for " << what;
-        app.wait_quiet(20ms);
-    }
 }
 
 const std::regex access_error_report = report_line("Path/File access error");
@@ -569,23 +510,19 @@ TEST(Endings, AFatalErrorWithOutputRedirectedReportsWithoutWaiting) {
 
 TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     TempDir dir;
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    auto app = start_in(dir, {.binary = self, .env = {{"MIRL_E2E_JOB", MIRLAPP_BINARY}}});
-    wait_until(
-        app, [&] { return dir.read("job.pid").ends_with('\n'); }, "job.pid");
-    const pid_t job = std::stoi(dir.read("job.pid"));
+    Job job = start_as_job(dir);
+    PtySession& app = job.app;
     const auto has_event = [&](std::string event) {
         return [&dir, event] { return dir.read("job.events").find(event) != std::string::npos; };
     };
 
-    ::kill(job, SIGTSTP);
+    ::kill(job.pid, SIGTSTP);
     wait_until(app, has_event("stopped " + std::to_string(SIGTSTP)), "the stop");
     app.wait_quiet();
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     EXPECT_TRUE(app.cursor().visible);
 
-    ::kill(job, SIGCONT);
+    ::kill(job.pid, SIGCONT);
     wait_until(app, has_event("continued"), "the continue");
     app.wait_quiet();
     EXPECT_FALSE(same_modes(app.modes_now(), app.modes_at_start())) << "raw again";
@@ -602,22 +539,18 @@ TEST(Endings, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
 // runs), and once continued and read again it takes the terminal back.
 TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     TempDir dir;
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    auto app = start_in(dir, {.binary = self, .env = {{"MIRL_E2E_JOB", MIRLAPP_BINARY}}});
-    wait_until(
-        app, [&] { return dir.read("job.pid").ends_with('\n'); }, "job.pid");
-    const pid_t job = std::stoi(dir.read("job.pid"));
+    Job job = start_as_job(dir);
+    PtySession& app = job.app;
     auto deadline = std::chrono::steady_clock::now() + 20s;
     for (int columns = 81;
-         !sleeps_in_write(job, STDOUT_FILENO) && std::chrono::steady_clock::now() < deadline;
+         !sleeps_in_write(job.pid, STDOUT_FILENO) && std::chrono::steady_clock::now() < deadline;
          columns = 161 - columns) {
         app.resize(columns, 25);
         ::usleep(2000);
     }
-    ASSERT_TRUE(sleeps_in_write(job, STDOUT_FILENO));
+    ASSERT_TRUE(sleeps_in_write(job.pid, STDOUT_FILENO));
 
-    ::kill(job, SIGTSTP);
+    ::kill(job.pid, SIGTSTP);
     const std::string stopped = "stopped " + std::to_string(SIGTSTP);
     deadline = std::chrono::steady_clock::now() + 5s;
     while (dir.read("job.events").find(stopped) == std::string::npos &&
@@ -628,7 +561,7 @@ TEST(Endings, AStopWhileTheTerminalTakesNothingStopsAtOnce) {
     EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
 
-    ::kill(job, SIGCONT);
+    ::kill(job.pid, SIGCONT);
     wait_until(
         app, [&] { return !same_modes(app.modes_now(), app.modes_at_start()); }, "raw mode again");
     app.wait_quiet();

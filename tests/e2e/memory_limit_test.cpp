@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -29,11 +28,6 @@ struct Outcome {
     int status = 0;
     std::string output;
 };
-
-std::string contents_of(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // mirlapp run in `dir` with `keys` from a file, its standard output into a
 // file, `prepare` called in the child just before the program starts.
@@ -59,7 +53,7 @@ Outcome run_program(const TempDir& dir, std::string_view keys, Prepare prepare) 
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    return {status, contents_of(output)};
+    return {status, dir.read("output")};
 }
 
 // mirlapp run with answers from a file under an address-space limit of
@@ -124,7 +118,7 @@ TEST(MemoryLimit, MemoryThatRunsOutAtAnyPointIsOutOfMemory) {
     const Outcome whole = run_with_allocator(dir, count_setting.c_str());
     ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0);
     ASSERT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
-    const unsigned long allocations = std::stoul(contents_of(count_file));
+    const unsigned long allocations = std::stoul(dir.read("count"));
     ASSERT_GT(allocations, 100u);
 
     int out_of_memory = 0;

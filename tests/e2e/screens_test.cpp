@@ -221,7 +221,7 @@ class TmuxServer {
         for (int column = 1; column <= 80; ++column) {
             const TerminalCell got = terminal->cell(row, column);
             if (got.bg == default_colour && got.character == U' ') {
-                if (!test::is_blank(frame.cells[row - 1][column - 1].character)) {
+                if (!platform::is_blank(frame.cells[row - 1][column - 1])) {
                     return ::testing::AssertionFailure()
                            << "cell " << row << ',' << column << " is blank\n"
                            << terminal->screen_text();

@@ -14,13 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,25 +37,16 @@ constexpr std::string_view review_question = "Is all of this information correct
 // after the program. As the terminal's session leader, the program also has
 // the system send it SIGHUP when the program dies.
 std::string forever_script(const TempDir& dir, bool ignores_signals) {
-    const std::string path = (dir.path() / "forever.sh").string();
     const std::string marks = (dir.path() / "marks").string();
-    std::ofstream(path) << "#!/bin/sh\n"
-                        << (ignores_signals ? "trap '' HUP TERM\n"
-                                            : "trap 'echo HUP >> " + marks +
-                                                  "' HUP\n"
-                                                  "trap 'echo TERM >> " +
-                                                  marks + "' TERM\n")
-                        << "echo interpreter-started\n"
-                           // A shell may report its sleep's death of a signal.
-                           "exec >/dev/null 2>&1\n"
-                           "while kill -0 $PPID; do sleep 0.05; done\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-}
-
-std::string contents_of(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string traps =
+        ignores_signals
+            ? "trap '' HUP TERM\n"
+            : "trap 'echo HUP >> " + marks + "' HUP\ntrap 'echo TERM >> " + marks + "' TERM\n";
+    return dir.write_script("forever.sh", traps +
+                                              "echo interpreter-started\n"
+                                              // A shell may report its sleep's death of a signal.
+                                              "exec >/dev/null 2>&1\n"
+                                              "while kill -0 $PPID; do sleep 0.05; done\n");
 }
 
 std::string name_of(int signal) {
@@ -81,12 +73,12 @@ TEST(SignalEndings, ATerminationWhileAnInterpreterThatNeverEndsRunsEndsBoth) {
         app.type(test::worked_example_answers);
         app.wait_for_text("interpreter-started");
         expect_death_of(app, signal);
-        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), test::worked_example_file);
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), test::worked_example_file);
         const std::string mark = name_of(signal) + "\n";
         std::string marks;
         for (int look = 0; look < 250 && marks.find(mark) == std::string::npos; ++look) {
             app.wait_quiet(20ms);
-            marks = contents_of(dir.path() / "marks");
+            marks = dir.read("marks");
         }
         EXPECT_NE(marks.find(mark), std::string::npos) << "the interpreter is sent the signal";
     }
@@ -128,13 +120,10 @@ int descriptor_on(pid_t pid, const std::filesystem::path& file) {
     return -1;
 }
 
-// Whether `pid` is blocked in a write to its descriptor `fd`.
-bool in_write_to(pid_t pid, int fd) {
-    std::string call;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
-    std::ostringstream expected;
-    expected << SYS_write << " 0x" << std::hex << fd << ' ';
-    return fd >= 0 && call.starts_with(expected.str());
+// Whether `pid` is blocked in a write to `file`.
+bool in_write_to(pid_t pid, const std::filesystem::path& file) {
+    const int fd = descriptor_on(pid, file);
+    return fd >= 0 && sleeps_in_write(pid, fd);
 }
 
 // A FIFO in the file's place that a reader holds open but never reads, and
@@ -158,10 +147,10 @@ TEST(SignalEndings, ATerminationWhileTheFileWaitsOnAFullFifoEndsTheProgram) {
         auto app = start_in(dir);
         app.type(test::worked_example_answers);
         const auto deadline = Clock::now() + 10s;
-        while (!in_write_to(app.pid(), descriptor_on(app.pid(), fifo)) && Clock::now() < deadline) {
+        while (!in_write_to(app.pid(), fifo) && Clock::now() < deadline) {
             app.wait_quiet(20ms);
         }
-        ASSERT_TRUE(in_write_to(app.pid(), descriptor_on(app.pid(), fifo))) << app.screen_text();
+        ASSERT_TRUE(in_write_to(app.pid(), fifo)) << app.screen_text();
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
@@ -223,6 +212,23 @@ INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, ::testing::ValuesIn(ending_sign
                              return std::string(info.param.name);
                          });
 
+// A termination while MIRL_APP.TXT is open, on a medium where its close
+// fails: the program still dies of the signal, and says below the last
+// screen that the file's last bytes may be lost.
+TEST(SignalEndings, ATerminationSaysWhenTheFileCannotBeClosed) {
+    TempDir dir;
+    auto app = start_in(dir, {.env = {{"LD_PRELOAD", CLOSE_FAILURE}}, .capture_stderr = true});
+    app.wait_for_text("Name of BBS      :");
+    app.wait_quiet();
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.wait_exit(5s), (ExitStatus{-1, SIGTERM}));
+    const std::string cause = " could not be closed: Input/output error\n";
+    EXPECT_EQ(app.captured_stderr().rfind("mirlapp: MIRL_APP.TXT in ", 0), 0u)
+        << app.captured_stderr();
+    EXPECT_TRUE(app.captured_stderr().ends_with(cause)) << app.captured_stderr();
+    EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
+}
+
 // mirlapp started in `dir` without waiting for anything it shows: its
 // screen may go where nobody reads it.
 PtySession start_unwatched(const TempDir& dir, PtyOptions options = {}) {
@@ -279,7 +285,7 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
-        EXPECT_EQ(contents_of(dir.path() / "MIRL_APP.TXT"), "");
+        EXPECT_EQ(dir.read("MIRL_APP.TXT"), "");
         ::close(output[0]);
         ::close(output[1]);
     }
@@ -296,17 +302,58 @@ TEST(SignalEndings, ATerminationWhileTheTerminalTakesNothingEndsTheProgram) {
         TempDir dir;
         auto app = start_unwatched(dir);
         app.wait_for_output("Name of BBS");
-        const auto deadline = Clock::now() + 20s;
-        for (int columns = 81; !app.in_write_to_output() && Clock::now() < deadline;
-             columns = 161 - columns) {
-            app.resize(columns, 25);
-            ::usleep(2000);
-        }
-        ASSERT_TRUE(app.in_write_to_output());
+        ASSERT_TRUE(app.resize_until_blocked());
         ::kill(app.pid(), signal);
         EXPECT_EQ(app.exit_within(5s, PtySession::Reading::none), (ExitStatus{-1, signal}));
         EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
         EXPECT_EQ(app.status_flags_now(), app.status_flags_at_start());
+    }
+}
+
+// The bytes as a C string would spell them, for a message.
+std::string spelled(std::string_view bytes) {
+    std::ostringstream out;
+    for (const unsigned char byte : bytes) {
+        if (byte >= ' ' && byte <= '~' && byte != '\\') {
+            out << byte;
+        } else {
+            out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << int{byte};
+        }
+    }
+    return out.str();
+}
+
+// The same terminal, with keys waiting in it as well, its output then
+// suspended, so that not even a few bytes go out, and resumed a moment after
+// the signal: the write the signal cut short may have left a sequence open,
+// which CAN ends, and the whole reset follows once the output takes it, so
+// that the cursor is shown in its own shape again. A termination and a crash
+// alike.
+TEST(SignalEndings, ASignalWhileTheTerminalTakesNothingSendsTheWholeResetAfterACancel) {
+    const std::string reset =
+        "\x18" +
+        std::string(platform::sequence::shapes_of(platform::CursorShapes::decscusr).release);
+    for (const NamedSignal signal : {NamedSignal{"TERM", SIGTERM}, NamedSignal{"USR1", SIGUSR1},
+                                     NamedSignal{"QUIT", SIGQUIT}, NamedSignal{"SEGV", SIGSEGV},
+                                     NamedSignal{"ABRT", SIGABRT}, NamedSignal{"XCPU", SIGXCPU}}) {
+        SCOPED_TRACE(signal.name);
+        TempDir dir;
+        auto app = start_unwatched(dir);
+        app.wait_for_output("Name of BBS");
+        app.wait_quiet();
+        ASSERT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        app.type("Harbor");
+        ASSERT_TRUE(app.resize_until_blocked());
+        app.suspend_output();
+        ::kill(app.pid(), signal.number);
+        app.exit_within(30ms, PtySession::Reading::none);
+        app.resume_output();
+        EXPECT_EQ(app.exit_within(5s), (ExitStatus{-1, signal.number}));
+        EXPECT_TRUE(app.output().ends_with(reset))
+            << "the output ends " << spelled(app.output().substr(app.output().size() - 40));
+        EXPECT_TRUE(app.cursor().visible);
+        EXPECT_EQ(app.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start()));
     }
 }
 
@@ -380,30 +427,48 @@ TEST(SignalEndings, AHangUpWithoutASighupEndsTheProgramWhereverItWaits) {
 
 // Ctrl-C pressed again and again from the break on: the program reads one
 // of them as the key under "Hit any key to return to system", and those that
-// come once the terminal's modes are back, as SIGINT, must not end it.
-class RepeatedCtrlC : public ::testing::TestWithParam<int> {};
-
-TEST_P(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
+// come once the terminal's modes are back, as SIGINT, must not end it. Each
+// run waits mostly on the program's own moment before that key, so the
+// batches of runs go side by side, each on a thread of its own.
+TEST(RepeatedCtrlC, TheBreakEndingExitsWithStatusZeroEveryTime) {
+    constexpr int batches = 8;
     constexpr int runs = 25;
-    for (int run = 0; run < runs; ++run) {
-        TempDir dir;
-        auto app = start_unwatched(dir);
-        app.wait_for_output("Name of BBS");
-        app.type("\x03");
-        app.wait_for_output(hit_any_key);
-        std::optional<ExitStatus> status;
-        const auto deadline = Clock::now() + 10s;
-        while (!status && Clock::now() < deadline) {
+    const auto run_batch = [](int batch) {
+        for (int run = 0; run < runs; ++run) {
+            const std::string which =
+                "batch " + std::to_string(batch) + " run " + std::to_string(run);
+            TempDir dir;
+            auto app = start_unwatched(dir);
+            app.wait_for_output("Name of BBS");
             app.type("\x03");
-            status = app.exit_within(1ms);
+            app.wait_for_output(hit_any_key);
+            std::optional<ExitStatus> status;
+            const auto deadline = Clock::now() + 10s;
+            while (!status && Clock::now() < deadline) {
+                app.type("\x03");
+                status = app.exit_within(1ms);
+            }
+            ASSERT_TRUE(status.has_value()) << which;
+            EXPECT_EQ(*status, (ExitStatus{0, 0})) << which;
+            EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << which;
         }
-        ASSERT_TRUE(status.has_value()) << "run " << run;
-        EXPECT_EQ(*status, (ExitStatus{0, 0})) << "run " << run;
-        EXPECT_TRUE(same_modes(app.modes_now(), app.modes_at_start())) << "run " << run;
+    };
+    std::vector<std::thread> threads;
+    for (int batch = 0; batch < batches; ++batch) {
+        threads.emplace_back([&run_batch, batch] {
+            // A wait that runs out throws, which must fail the test, not end
+            // the test program from a thread.
+            try {
+                run_batch(batch);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "batch " << batch << ": " << error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EightBatches, RepeatedCtrlC, ::testing::Range(0, 8));
 
 // The state of process `pid` as /proc has it: 'T' while it is stopped, 'Z'
 // once it has ended; 0 when it is gone.

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -268,12 +267,6 @@ mirl-20|xterm-256color of 80x20,
         app.type("\x03");
         EXPECT_EQ(app.type_until_exit(" "), (ExitStatus{0, 0}));
     }
-}
-
-constexpr std::string_view old_file = "an application from last week\r\n";
-
-void write_old_file(const TempDir& dir) {
-    std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << old_file;
 }
 
 // Too small at start: the sizes on the terminal, the file not yet touched;

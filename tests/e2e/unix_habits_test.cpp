@@ -8,7 +8,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -20,12 +19,6 @@ namespace {
 
 using test::worked_example_answers;
 using test::worked_example_file;
-
-constexpr std::string_view old_file = "an application from last week\r\n";
-
-void write_old_file(const TempDir& dir) {
-    std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << old_file;
-}
 
 // Each answer of `answers` ended with `line_end` instead of CR.
 std::string with_line_ends(std::string_view answers, std::string_view line_end) {

@@ -1,13 +1,17 @@
 // What the end-to-end tests share about mirlapp under the pseudo-terminal:
 // starting it in a directory of its own, finding text on its screen, the
-// terminal's modes and the form of the fatal error report. For the tests
-// built with MIRLAPP_BINARY, the path of the program.
+// terminal's modes, the form of the fatal error report and a file left by an
+// earlier run. For the tests built with MIRLAPP_BINARY, the path of the
+// program.
 #pragma once
 
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -35,6 +39,13 @@ inline int row_of(const PtySession& app, std::string_view text) {
     return 0;
 }
 
+// A MIRL_APP.TXT from an earlier run, for the tests that see it left alone.
+inline constexpr std::string_view old_file = "an application from last week\r\n";
+
+inline void write_old_file(const TempDir& dir) {
+    std::ofstream(dir.path() / "MIRL_APP.TXT", std::ios::binary) << old_file;
+}
+
 // The fatal error report's line for `message`, any code address.
 inline std::regex report_line(std::string_view message) {
     return std::regex(std::string(message) +
@@ -52,6 +63,16 @@ inline PtySession start_in(const TempDir& dir, PtyOptions options = {}) {
     app.wait_for_text(title);
     app.wait_quiet();
     return app;
+}
+
+// Keeps reading the program's output until `done` holds.
+template <typename Condition>
+void wait_until(PtySession& app, Condition done, std::string_view what) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited in vain for " << what;
+        app.wait_quiet(20ms);
+    }
 }
 
 } // namespace mirl::e2e

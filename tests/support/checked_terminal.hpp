@@ -14,7 +14,6 @@
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
-#include "platform/terminal/terminal_plans.hpp"
 #include "virtual_terminal.hpp"
 
 #include <algorithm>
@@ -232,6 +231,10 @@ class CheckedTerminal : public platform::Display {
         ++presents;
     }
 
+    void send(const platform::Painting& painting) {
+        shown_ = painting.after;
+        send(std::string_view(painting.bytes));
+    }
     void send(std::string_view out) {
         if (const auto fault = control_fault(out)) {
             on_fault(*fault);

@@ -4,9 +4,9 @@
 // tests and the checked terminal.
 #pragma once
 
-#include "blank_cell.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_profile.hpp"
+#include "platform/terminal/terminal_state.hpp"
 #include "platform/terminal/video_frame.hpp"
 #include "virtual_terminal.hpp"
 
@@ -29,8 +29,8 @@ struct FrameCheck {
 
 // What the terminal shows for byte `c` of a cell in glyph mode `mode`: its
 // glyph; with the PC font '?' for a control code but 0, which is blank; in
-// ASCII the glyph if it is printable ASCII, a blank for blank glyphs and '?'
-// for the rest. Never a control code.
+// ASCII the glyph if it is printable ASCII, a space for a blank and for the
+// no-break space, and '?' for the rest. Never a control code.
 inline char32_t shown_glyph(platform::GlyphMode mode, std::uint8_t c) {
     const char32_t glyph = platform::cp437_glyph(c);
     if (mode == platform::GlyphMode::cp437 && (c < 0x20 || c == 0x7F)) {
@@ -39,7 +39,7 @@ inline char32_t shown_glyph(platform::GlyphMode mode, std::uint8_t c) {
     if (mode != platform::GlyphMode::ascii) {
         return glyph;
     }
-    if (is_blank_glyph(glyph)) {
+    if (glyph == U' ' || glyph == U'\u00A0') {
         return U' ';
     }
     return glyph > 0x20 && glyph < 0x7F ? glyph : U'?';
@@ -74,7 +74,7 @@ inline std::optional<std::string> cell_fault(const e2e::VirtualTerminal& termina
     const bool coloured = inside && check.colours;
     const int fg = coloured ? want.attribute & 15 : e2e::default_colour;
     const int bg = coloured ? (want.attribute >> 4) & 7 : e2e::default_colour;
-    if (got.character == glyph && (is_blank_glyph(glyph) || got.fg == fg) && got.bg == bg) {
+    if (got.character == glyph && (platform::is_blank(want) || got.fg == fg) && got.bg == bg) {
         return std::nullopt;
     }
     std::ostringstream fault;

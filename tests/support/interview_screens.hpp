@@ -2,9 +2,9 @@
 #pragma once
 
 #include "appfile/application_answers.hpp"
-#include "blank_cell.hpp"
 #include "console/run_time_error.hpp"
 #include "fakes.hpp"
+#include "platform/terminal/terminal_state.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -56,7 +56,7 @@ inline std::string picture_difference(const TestConsole& a, const TestConsole& b
         for (int column = 1; column <= TextScreen::screen_width; ++column) {
             const ScreenCell& x = a.console.screen.at(row, column);
             const ScreenCell& y = b.console.screen.at(row, column);
-            const bool blank = is_blank(x.character) && is_blank(y.character);
+            const bool blank = platform::is_blank(x) && platform::is_blank(y);
             const int mask = blank ? 0x70 : 0xFF;
             if (x.character != y.character || (x.attribute & mask) != (y.attribute & mask)) {
                 return "line " + std::to_string(row) + " column " + std::to_string(column);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -36,8 +35,18 @@ void set_nonblocking(int fd) {
     check(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
 }
 
-void set_cloexec(int fd) {
-    check(::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+// A pseudo-terminal's two ends, each closed on exec from the moment it is
+// open: sessions may be started from several threads at once, and a fork in
+// one must not carry another's terminal into its child.
+void open_terminal(int& master, int& slave, const winsize& size) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(master >= 0, "posix_openpt");
+    check(::grantpt(master) == 0 && ::unlockpt(master) == 0, "unlockpt");
+    char name[128];
+    check(::ptsname_r(master, name, sizeof name) == 0, "ptsname_r");
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(slave >= 0, "open the terminal");
+    check(::ioctl(slave, TIOCSWINSZ, &size) == 0, "TIOCSWINSZ");
 }
 
 std::vector<std::string> environment_for(const PtyOptions& options) {
@@ -116,9 +125,7 @@ PtySession PtySession::start(const PtyOptions& options) {
         size.ws_col = static_cast<unsigned short>(options.columns);
         size.ws_row = static_cast<unsigned short>(options.lines);
     }
-    check(::openpty(&session.master_, &session.slave_, nullptr, nullptr, &size) == 0, "openpty");
-    set_cloexec(session.master_);
-    set_cloexec(session.slave_);
+    open_terminal(session.master_, session.slave_, size);
     set_nonblocking(session.master_);
     check(::tcgetattr(session.slave_, &session.modes_at_start_) == 0, "tcgetattr");
     session.status_flags_at_start_ = ::fcntl(session.slave_, F_GETFL);
@@ -127,14 +134,13 @@ PtySession PtySession::start(const PtyOptions& options) {
     int child_input = -1;
     if (options.input_from == Input::file) {
         char name[] = "/tmp/mirl-e2e-input-XXXXXX";
-        child_input = ::mkstemp(name);
-        check(child_input >= 0, "mkstemp");
+        child_input = ::mkostemp(name, O_CLOEXEC);
+        check(child_input >= 0, "mkostemp");
         ::unlink(name);
         check(::write(child_input, options.input.data(), options.input.size()) ==
                   static_cast<ssize_t>(options.input.size()),
               "write");
         check(::lseek(child_input, 0, SEEK_SET) == 0, "lseek");
-        set_cloexec(child_input);
     } else if (options.input_from == Input::pipe) {
         int ends[2];
         check(::pipe2(ends, O_CLOEXEC) == 0, "pipe");
@@ -438,6 +444,28 @@ void PtySession::wait_for_blocked_output(std::chrono::milliseconds limit) {
             fail("the program was not blocked writing its output within " +
                  std::to_string(limit.count()) + " ms");
         }
+    }
+}
+
+bool PtySession::resize_until_blocked(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (int columns = 81; !in_write_to_output() && Clock::now() < deadline;
+         columns = 161 - columns) {
+        resize(columns, 25);
+        ::usleep(2000);
+    }
+    return in_write_to_output();
+}
+
+void PtySession::suspend_output() {
+    if (::tcflow(slave_, TCOOFF) != 0) {
+        fail("tcflow TCOOFF on the terminal failed");
+    }
+}
+
+void PtySession::resume_output() {
+    if (::tcflow(slave_, TCOON) != 0) {
+        fail("tcflow TCOON on the terminal failed");
     }
 }
 

@@ -103,6 +103,15 @@ class PtySession {
     // a wait for it, reading the terminal meanwhile.
     bool in_write_to_output() const;
     void wait_for_blocked_output(std::chrono::milliseconds limit = 10s);
+    // Changes the window's size back and forth, reading nothing, until the
+    // repaints it asks for fill the terminal and the program is blocked in
+    // a write to its output; whether it is within `limit`.
+    bool resize_until_blocked(std::chrono::milliseconds limit = 20s);
+    // Suspends the terminal's output (tcflow, as XOFF would) and resumes it:
+    // meanwhile no byte goes out, and the program's writes wait, however
+    // few bytes they bring.
+    void suspend_output();
+    void resume_output();
     // Closes the terminal's master side: the program's terminal hangs up.
     void hang_up();
 

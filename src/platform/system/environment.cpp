@@ -1,8 +1,8 @@
 #include "platform/system/environment.hpp"
 
+#include "platform/system/letter_case.hpp"
 #include "platform/system/streams.hpp"
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
@@ -24,19 +24,6 @@ std::optional<std::string> variable(const char* name) {
         return std::nullopt;
     }
     return std::string(value);
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The locale name the C library would take for LC_CTYPE.

@@ -4,12 +4,16 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -138,35 +142,120 @@ class Descriptor {
     int fd_;
 };
 
-// The copy under its own name while it is written, removed unless it took
-// the backup's name.
+// The file open on `fd` as /proc shows it: a way to link a file that has no
+// name, open to anybody (a link from the descriptor itself is for the
+// privileged only).
+std::string through_proc(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// A name beside `base`, its six last characters drawn from `value`.
+std::string name_beside(const char* base, std::uint64_t value) {
+    constexpr std::string_view characters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = std::string(base) + ".";
+    for (int i = 0; i < 6; ++i) {
+        name += characters[value % characters.size()];
+        value /= characters.size();
+    }
+    return name;
+}
+
+// Gives the file without a name open on `fd` a name of its own beside
+// `base`, one that no other file has: 0, or the reason.
+int link_beside(int fd, const char* base, std::string& name) {
+    const std::string open_file = through_proc(fd);
+    // Names in the manner of mkostemp's, from the clock and the process.
+    std::uint64_t value =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 40);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = name_beside(base, value);
+        const int linked =
+            ::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked == 0) {
+            name = std::move(candidate);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+        value = value * 6364136223846793005U + 1442695040888963407U;
+    }
+    return EEXIST;
+}
+
+// A file for the copy in the current directory. Without a name where the
+// file system makes such files (O_TMPFILE) and /proc can name it later;
+// `name` is then emptied. Else under `name`, made of its pattern, which a crash
+// removes from then on; emptied if that fails too. -1, errno saying why.
+int make_copy_file(std::string& name) {
+    const int unnamed = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (unnamed >= 0 && ::access(through_proc(unnamed).c_str(), F_OK) == 0) {
+        name.clear();
+        return unnamed;
+    }
+    if (unnamed >= 0) {
+        ::close(unnamed);
+    }
+    const SignalsHeld held;
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) {
+        remove_at_crash(name.c_str());
+    } else {
+        name.clear();
+    }
+    return named;
+}
+
+// The copy while its bytes go in, and until it takes the backup's name or is
+// removed. Unnamed where it can be, so that neither a crash nor a kill
+// leaves it behind, it takes a name of its own only once whole, just before
+// the backup's; from then on, as a named copy does all along, it is removed
+// by a crash.
 class PartialCopy {
   public:
     explicit PartialCopy(const char* backup_name)
-        : name_(std::string(backup_name) + ".XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC)),
-          created_(file_.is_open()) {}
+        : name_(std::string(backup_name) + ".XXXXXX"), file_(make_copy_file(name_)) {}
     ~PartialCopy() {
-        if (created_ && !renamed_) {
+        if (!name_.empty()) {
+            const SignalsHeld held;
             ::unlink(name_.c_str());
+            remove_at_crash(nullptr);
         }
     }
     PartialCopy(const PartialCopy&) = delete;
     PartialCopy& operator=(const PartialCopy&) = delete;
 
     Descriptor& file() { return file_; }
+
+    // A name of its own beside `backup_name`, while the file is open: 0, or
+    // the reason.
+    int take_own_name(const char* backup_name) {
+        if (!name_.empty()) {
+            return 0;
+        }
+        const SignalsHeld held;
+        const int error = link_beside(file_.fd(), backup_name, name_);
+        if (error == 0) {
+            remove_at_crash(name_.c_str());
+        }
+        return error;
+    }
+
     int rename_to(const char* backup_name) {
+        const SignalsHeld held;
         if (::rename(name_.c_str(), backup_name) != 0) {
             return errno;
         }
-        renamed_ = true;
+        remove_at_crash(nullptr);
+        name_.clear();
         return 0;
     }
 
   private:
-    std::string name_;
+    std::string name_; // the copy's own name; empty while it has none, and once it is the backup
     Descriptor file_;
-    bool created_;
-    bool renamed_ = false;
 };
 
 bool same_file(const struct stat& a, const struct stat& b) {
@@ -204,6 +293,11 @@ int create_error_number(int os_error) {
 int write_error_number(int os_error) {
     const Row* row = find_row(os_error);
     return row != nullptr ? row->on_write : write_default;
+}
+
+std::string current_directory() {
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
 }
 
 WriteOnlyFile::~WriteOnlyFile() {
@@ -266,6 +360,9 @@ BackupCopy WriteOnlyFile::keep_backup_copy(const char* name, const char* backup_
     // A file system that cannot sync (EINVAL) holds the bytes as best it can.
     if (const int error = sync_retrying(copy.file().fd()); error != 0 && error != EINVAL) {
         return {.error = error, .writing = true};
+    }
+    if (const int error = copy.take_own_name(backup_name); error != 0) {
+        return {.error = error};
     }
     if (const int error = copy.file().close(); error != 0) {
         return {.error = error, .writing = true};

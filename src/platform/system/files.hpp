@@ -1,13 +1,27 @@
 // The application file as the system holds it: its one open descriptor, the
 // copy of the bytes it held kept under a second name before it is emptied,
-// and the system's error codes (errno) as the run-time errors it reports.
-// Every operation of the descriptor reports the system's error code, 0 when
-// it went well.
+// the directory it is made in, and the system's error codes (errno) as the
+// run-time errors it reports. Every operation of the descriptor reports the
+// system's error code, 0 when it went well. Whatever holds files open lets
+// the end sequence close them (OpenFiles).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace mirl::platform {
+
+// Whatever holds files open; the end sequence closes them first.
+class OpenFiles {
+  public:
+    virtual ~OpenFiles() = default;
+    // Closes every open file. May raise a run-time error (the last bytes
+    // could not be written); a file is never closed twice.
+    virtual void close_open_files() = 0;
+};
+
+// The path of the current directory; empty when the system cannot tell it.
+std::string current_directory();
 
 inline constexpr int disk_full_error = 61;
 
@@ -42,7 +56,10 @@ class WriteOnlyFile {
     // never followed. The copy takes that name only once it is whole on the
     // storage device, so that at no moment do both names lack the bytes, and
     // has the file's permission bits where the file system can set them,
-    // else its owner's alone. Nothing to copy is no failure. A failure
+    // else its owner's alone. Until then it has no name where the file
+    // system makes such files, so that not even a kill leaves anything of
+    // it; elsewhere it has a temporary one beside `backup_name`, which a
+    // crash removes (remove_at_crash). Nothing to copy is no failure. A failure
     // leaves the file, `backup_name` and the directory as they were, but for
     // one: when `name` reaches the file through `backup_name`, the copy has
     // taken that name and `name` now leads to it (`made` and ELOOP), so the

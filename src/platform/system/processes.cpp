@@ -1,5 +1,7 @@
 #include "platform/system/processes.hpp"
 
+#include "platform/system/letter_case.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -337,22 +339,6 @@ class PosixProcessRunner : public ProcessRunner {
 constexpr std::string_view bad_command = "Bad command or file name\r\n";
 constexpr std::string_view file_not_found = "File not found\r\n";
 constexpr std::string_view access_denied = "Access denied\r\n";
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The words of a command line, blanks and tabs between them; ">" is a word
 // of its own also when written against its neighbours.

@@ -29,7 +29,10 @@ std::atomic<bool> watch_exists{false};
 std::atomic<int> writing_fd{-1};
 std::atomic<bool> write_cut_short{false};
 int wake_read = -1;
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// The copy a crash removes (remove_at_crash).
+std::atomic<const char*> crash_removes{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free);
 
 // What a crash gives back, from the terminal's owner.
 CrashRestore crash_restore;
@@ -102,14 +105,14 @@ void set_default(int signal) {
 // Async-signal-safe calls only. The signal stays blocked until the handler
 // returns, and then takes its default action.
 void on_crash(int signal) {
+    // First, in case what follows waits long enough for a SIGKILL to come.
+    if (const char* name = crash_removes.load(); name != nullptr) {
+        ::unlink(name);
+    }
+    // An output that has stopped taking bytes, the program's last write to
+    // it cut short, gets a while to take them again, as for a termination.
     if (!crash_restore.bytes.empty()) {
-        // Without waiting: an output that takes nothing gets nothing.
-        const int fd = crash_restore.output_fd;
-        const int flags = ::fcntl(fd, F_GETFL);
-        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-        [[maybe_unused]] const ssize_t written =
-            ::write(fd, crash_restore.bytes.data(), crash_restore.bytes.size());
-        ::fcntl(fd, F_SETFL, flags);
+        write_within(crash_restore.output_fd, crash_restore.bytes, last_output_limit);
     }
     for (const FoundModes& terminal : crash_restore.terminals) {
         if (terminal.fd >= 0) {
@@ -226,6 +229,35 @@ ssize_t write_once(int fd, std::string_view bytes) {
     }
 }
 
+bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + limit;
+    // Non-blocking for these writes only, so that none of them can wait past
+    // the deadline; the descriptor's own flags are put back after.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) {
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+        const bool may_wait =
+            written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!may_wait || left.count() <= 0) {
+            break;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left.count()));
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return bytes.empty();
+}
+
 bool wait_until_writable(int fd) {
     // A wake for something else (a resize, a child's end) is left for the
     // next wait that handles it.
@@ -257,6 +289,22 @@ bool wait_until_writable(int fd) {
     return ready;
 }
 
+void remove_at_crash(const char* name) {
+    crash_removes = name;
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    const int saved_errno = errno;
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    errno = saved_errno;
+}
+
 void hold_keyboard_signals() {
     sigset_t set;
     sigemptyset(&set);
@@ -283,7 +331,8 @@ PosixSignalWatch::PosixSignalWatch(const CrashRestore& crash, SignalHooks hooks)
     std::array<int, 2> fds{};
     try {
         fds = wake_pipe();
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // No watch was made: a later one may try again.
         watch_exists = false;
         throw;
     }

@@ -1,18 +1,13 @@
 // The process's signals. Their handlers only count, set flags and wake a
 // pipe; the work is done outside them, by handle_pending(), which whoever
-// waits calls when the pipe is readable.
-//
-// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) reaches the
-// program one way. Its handler records it in the one termination flag, wakes
-// the pipe and, being installed without SA_RESTART, cuts short a call that
-// blocks. throw_pending_termination() then throws it, once, as
-// TerminationSignal: every wait calls it (through handle_pending), and so
-// does every write to a descriptor before it may block (write_all,
-// streams.hpp). main() catches it, closes the application file, gives the
-// terminal back and dies of the signal (die_of).
+// waits calls when the pipe is readable. Here too are the writes that
+// signals shape: one that a termination does not hold back, and the last
+// bytes of an ending, given up after a limit, which a crash handler sends. A termination travels on
+// as the one exception TerminationSignal.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string_view>
@@ -23,8 +18,17 @@
 
 namespace mirl::platform {
 
-// A termination signal on its way out: thrown from the wait or the write that
-// noticed it, caught by main().
+// A termination signal (SIGTERM, SIGHUP, SIGUSR1 and the like) on its way
+// out, and the one way it reaches the program. Its handler records it in the
+// one termination flag, wakes the pipe and, being installed without
+// SA_RESTART, cuts short a call that blocks. throw_pending_termination() then
+// throws it, once: every wait calls it (through handle_pending), and so does
+// every write to a descriptor before it may block (write_once); a terminal
+// that has gone is thrown as SIGHUP (throw_hang_up). Nothing on the way takes
+// it for an ending: a command's child is sent the same signal as it passes,
+// and main() catches it, closes the application file, gives the terminal back
+// and dies of the signal (die_of). One that comes while the terminal is being
+// given back for good ends the program there (TerminalOwner::give_back).
 struct TerminationSignal {
     int signal;
 };
@@ -49,6 +53,12 @@ ssize_t write_once(int fd, std::string_view bytes);
 // termination and a stop as write_once does. False when it cannot be
 // waited for.
 bool wait_until_writable(int fd);
+
+// Writes what `fd` takes within `limit` and gives up the rest: the last
+// output of a program that is ending, which a stalled reader must not hold
+// back. False when not every byte went out. Async-signal-safe: a crash
+// handler sends its bytes with it.
+bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit);
 
 // Signals as the waiting parts of the program see them.
 class SignalWatch {
@@ -77,10 +87,16 @@ struct FoundModes {
     termios modes{};
 };
 
+// How long the terminal's last bytes may wait for an output that has stopped
+// taking them, when a signal ends the program: a termination and a crash
+// alike.
+inline constexpr std::chrono::milliseconds last_output_limit{200};
+
 // What a crash handler sends and sets, with async-signal-safe calls only: the
 // terminal's owner tells it (TerminalOwner::crash_restore).
 struct CrashRestore {
-    std::string_view bytes; // what a release of the display sends; empty: nothing
+    // What a signal's ending sends, within last_output_limit; empty: nothing.
+    std::string_view bytes;
     int output_fd = -1;
     // The keys' terminal, and the output's when it is another one.
     std::array<FoundModes, 2> terminals{};
@@ -94,9 +110,9 @@ struct CrashRestore {
 // unless found ignored), are terminations; SIGPIPE and SIGXFSZ are ignored,
 // so that writes fail with an error instead of killing the program; a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS, SIGXCPU,
-// SIGTRAP, which end with a core as well) gives the terminal back with
-// `crash` before the default action. The destructor puts every disposition
-// back as it found it.
+// SIGTRAP, which end with a core as well) removes the file named by
+// remove_at_crash and gives the terminal back with `crash` before the default
+// action. The destructor puts every disposition back as it found it.
 class PosixSignalWatch : public SignalWatch {
   public:
     // std::system_error when the wake pipe cannot be made. Made before
@@ -122,6 +138,24 @@ class PosixSignalWatch : public SignalWatch {
 
     SignalHooks hooks_;
     std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+// From now on a crash removes the file `name` (in the current directory), a
+// copy not yet whole; null: none. The name lives until it is taken back.
+void remove_at_crash(const char* name);
+
+// While one lives, every signal but those that cannot be held waits: around
+// the few calls that no crash may come between, such as making a file and
+// telling remove_at_crash its name. errno stays as those calls left it.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
 };
 
 // From here to the exit, SIGINT and SIGQUIT stay pending instead of ending

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,35 +89,6 @@ ScreenOutput::ScreenOutput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}
     }
     raise_run_time_error(write_error_number(error), call_site(__builtin_return_address(0)),
                          output_failure(error));
-}
-
-bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
-    using clock = std::chrono::steady_clock;
-    const clock::time_point deadline = clock::now() + limit;
-    // Non-blocking for these writes only, so that none of them can wait past
-    // the deadline; the descriptor's own flags are put back after.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0) {
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
-        const bool may_wait =
-            written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK);
-        if (!may_wait || left.count() <= 0) {
-            break;
-        }
-        pollfd ready{fd, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left.count()));
-    }
-    ::fcntl(fd, F_SETFL, flags);
-    return bytes.empty();
 }
 
 std::string_view line_end(int fd) {

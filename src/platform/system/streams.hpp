@@ -54,11 +54,6 @@ class ScreenOutput {
     bool failed_ = false;
 };
 
-// Writes what `fd` takes within `limit` and gives up the rest: the last
-// output of a program that is ending, which a stalled reader must not hold
-// back. False when not every byte went out.
-bool write_within(int fd, std::string_view bytes, std::chrono::milliseconds limit);
-
 // The keys may have put a terminal into raw mode, where a bare LF does not
 // return the carriage: CR LF there, LF anywhere else.
 std::string_view line_end(int fd);

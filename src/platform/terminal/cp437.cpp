@@ -179,4 +179,68 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t u) {
     return std::nullopt;
 }
 
+void append_utf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+namespace {
+
+std::string encoded(GlyphMode mode, std::uint8_t c) {
+    switch (mode) {
+    case GlyphMode::utf8: {
+        std::string bytes;
+        append_utf8(bytes, cp437_glyph(c));
+        return bytes;
+    }
+    case GlyphMode::cp437:
+        // The font has the glyph, but a byte below 32 or 127 would act.
+        if (c == 0) {
+            return " ";
+        }
+        return std::string(1, c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+    case GlyphMode::ascii: {
+        const char32_t glyph = cp437_glyph(c);
+        if (glyph == U' ' || glyph == U'\u00A0') {
+            return " ";
+        }
+        return std::string(1, glyph > 0x20 && glyph < 0x7F ? static_cast<char>(glyph) : '?');
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+const std::array<EncodedGlyph, 256>& encoded_glyphs(GlyphMode mode) {
+    using Table = std::array<std::array<EncodedGlyph, 256>, 3>;
+    static const Table glyphs = [] {
+        Table table{};
+        for (std::size_t m = 0; m < table.size(); ++m) {
+            for (std::size_t c = 0; c < 256; ++c) {
+                const std::string bytes =
+                    encoded(static_cast<GlyphMode>(m), static_cast<std::uint8_t>(c));
+                EncodedGlyph& glyph = table[m][c];
+                glyph.size =
+                    static_cast<std::uint8_t>(bytes.copy(glyph.bytes.data(), glyph.bytes.size()));
+            }
+        }
+        return table;
+    }();
+    return glyphs[static_cast<std::size_t>(mode)];
+}
+
 } // namespace mirl::platform

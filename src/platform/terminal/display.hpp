@@ -1,12 +1,11 @@
 // What the console needs from the thing that shows the screen: a real
-// terminal, a plain-text transcript, or a test's fake.
+// terminal, a plain-text transcript (display_choice.hpp chooses between
+// them), or a test's fake.
 #pragma once
 
-#include "platform/system/environment.hpp"
 #include "platform/terminal/screen_record.hpp"
 #include "platform/terminal/video_frame.hpp"
 
-#include <memory>
 #include <string_view>
 
 namespace mirl::platform {
@@ -69,10 +68,5 @@ class Display : public ScreenRecord {
     // it: what the output was to show from then on was lost.
     virtual bool output_lost() const { return false; }
 };
-
-// A terminal display when `fd` is a terminal with a usable TERM, else the
-// plain-text transcript, written live when `fd` is a terminal or the keys
-// come from one. Draws as `environment` and TERM's description say.
-std::unique_ptr<Display> make_display(int fd, const Environment& environment);
 
 } // namespace mirl::platform

@@ -2,7 +2,6 @@
 
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
-#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 
@@ -126,7 +125,7 @@ bool bottom_line_needed(const VideoFrame& frame) {
     }
     const auto& line = frame.cells[frame_lines - 1];
     return std::any_of(line.begin(), line.end(),
-                       [](const ScreenCell& cell) { return cp437_glyph(cell.character) != U' '; });
+                       [](const ScreenCell& cell) { return !is_blank(cell); });
 }
 
 int first_shown_line(const VideoFrame& frame, int terminal_lines) {
@@ -182,7 +181,7 @@ bool TerminalDisplay::reset() {
         return true;
     }
     message_shown_ = false;
-    buffer_ += paint_afresh(terminal_, VideoFrame{}, profile_);
+    send(paint_afresh(terminal_, VideoFrame{}, profile_));
     note_painted_cursor();
     flush();
     return true;
@@ -208,7 +207,7 @@ void TerminalDisplay::show_now() {
     if (message_shown_) {
         return;
     }
-    buffer_ += paint(terminal_, shown, profile_);
+    send(paint(terminal_, shown, profile_));
     note_painted_cursor();
     flush();
 }
@@ -245,7 +244,7 @@ void TerminalDisplay::repaint() {
     shown.scroll = {};
     held_ = false;
     released_ = false;
-    buffer_ += paint_afresh(terminal_, shown, profile_);
+    send(paint_afresh(terminal_, shown, profile_));
     note_painted_cursor();
     flush();
 }
@@ -253,7 +252,7 @@ void TerminalDisplay::repaint() {
 void TerminalDisplay::release() {
     show_now();
     if (!released_) {
-        buffer_ += platform::release(terminal_, profile_);
+        send(platform::release(terminal_, profile_));
         released_ = true;
     }
     flush();
@@ -307,7 +306,7 @@ void TerminalDisplay::show_size_message() {
     int row = 1;
     for (const std::string& line : lines) {
         if (row > 1) {
-            sequence::append_cup(buffer_, row, 1);
+            buffer_ += sequence::cup(row, 1);
         }
         buffer_ += line;
         ++row;
@@ -321,6 +320,11 @@ void TerminalDisplay::show_size_message() {
 void TerminalDisplay::note_painted_cursor() {
     const std::optional<Position>& cursor = terminal_.settings.cursor;
     mid_line_ = !cursor || cursor->column != 1;
+}
+
+void TerminalDisplay::send(Painting painting) {
+    buffer_ += painting.bytes;
+    terminal_ = painting.after;
 }
 
 void TerminalDisplay::flush() {

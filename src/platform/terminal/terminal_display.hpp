@@ -15,6 +15,7 @@
 
 #include "platform/system/streams.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/terminal_painter.hpp"
 #include "platform/terminal/terminal_profile.hpp"
 #include "platform/terminal/terminal_state.hpp"
 
@@ -90,6 +91,8 @@ class TerminalDisplay : public Display {
     bool update_size();
     bool too_small() const;
     void show_size_message();
+    // The painting's bytes to be written, and what the terminal shows after them.
+    void send(Painting painting);
     // Notes where the painter left the cursor.
     void note_painted_cursor();
     void flush();

@@ -1,9 +1,10 @@
 #include "platform/terminal/terminal_painter.hpp"
 
-#include "platform/terminal/terminal_plans.hpp"
+#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,44 +12,14 @@ namespace mirl::platform {
 
 namespace {
 
-// The bytes of each character's glyph in each mode, worked out once.
-class Glyphs {
-  public:
-    explicit Glyphs(GlyphMode mode) : glyphs_(table()[static_cast<std::size_t>(mode)]) {}
+// The cursor is hidden for a redraw that moves it only when the redraw takes
+// long enough for the cursor to be seen wandering. On a caller's 2400 bit/s
+// line a byte takes 4 ms: a redraw of 24 bytes or fewer is over within a
+// tenth of a second, too short for the eye to follow the cursor about, while
+// the 12 bytes that hide and show it would make it half as long again.
+constexpr std::size_t longest_unhidden_redraw = 24;
 
-    std::string_view of(std::uint8_t character) const {
-        const Glyph& glyph = glyphs_[character];
-        return {glyph.bytes.data(), glyph.size};
-    }
-
-  private:
-    struct Glyph {
-        std::array<char, 4> bytes{};
-        std::uint8_t size = 0;
-    };
-    using Table = std::array<std::array<Glyph, 256>, 3>;
-
-    static const Table& table() {
-        static const Table glyphs = [] {
-            Table t{};
-            for (std::size_t mode = 0; mode < t.size(); ++mode) {
-                for (std::size_t c = 0; c < 256; ++c) {
-                    std::string bytes;
-                    append_glyph(bytes, static_cast<GlyphMode>(mode), static_cast<std::uint8_t>(c));
-                    Glyph& glyph = t[mode][c];
-                    glyph.size = static_cast<std::uint8_t>(
-                        bytes.copy(glyph.bytes.data(), glyph.bytes.size()));
-                }
-            }
-            return t;
-        }();
-        return glyphs;
-    }
-
-    const std::array<Glyph, 256>& glyphs_;
-};
-
-// The pen changes, worked out once a present: the plans go between the same
+// The pen changes, worked out once a present: the ways go between the same
 // few pens.
 class PenChanges {
   public:
@@ -65,7 +36,7 @@ class PenChanges {
             }
         }
         Change change{from, to, {}};
-        append_pen_change(change.bytes, mode_, from, to);
+        sequence::append_pen_change(change.bytes, mode_, from, to);
         out += change.bytes;
         changes_.push_back(std::move(change));
     }
@@ -80,17 +51,180 @@ class PenChanges {
     std::vector<Change> changes_;
 };
 
-std::string_view shape_sequence(const TerminalProfile& profile, CursorShape shape) {
-    const sequence::ShapeSequences& shapes = sequence::shapes_of(profile.cursor_shapes);
-    return shape == CursorShape::underline ? shapes.underline : shapes.half_block;
+// A known line of blanks of `attribute`.
+ShownLine blank_line(std::uint8_t attribute) {
+    ShownLine line;
+    line.cells.fill(ScreenCell{' ', attribute});
+    line.known = frame_columns;
+    return line;
 }
 
-// The cursor is hidden for a redraw that moves it only when the redraw takes
-// long enough for the cursor to be seen wandering. On a caller's 2400 bit/s
-// line a byte takes 4 ms: a redraw of 24 bytes or fewer is over within a
-// tenth of a second, too short for the eye to follow the cursor about, while
-// the 12 bytes that hide and show it would make it half as long again.
-constexpr std::size_t longest_unhidden_redraw = 24;
+// Every cell of the first `columns` looks as the frame asks, known to be
+// exactly the frame's cells.
+bool unchanged(const ShownLine& shown, const FrameLine& cells, int columns) {
+    return shown.known >= columns && same_cells(shown.cells.data(), cells.data(), columns);
+}
+
+// The columns from the first to the last of the first `columns` that are not
+// known to hold exactly the frame's cells (none when first > last): every
+// cell outside them shows what the frame asks. A present changes few cells
+// of most lines it changes.
+struct ChangedColumns {
+    int first = 1;
+    int last = 0;
+};
+
+ChangedColumns changed_columns(const ShownLine& shown, const FrameLine& cells, int columns) {
+    const int known = std::min(shown.known, columns);
+    int first = 1;
+    while (first <= known && shown.cells[static_cast<std::size_t>(first - 1)] ==
+                                 cells[static_cast<std::size_t>(first - 1)]) {
+        ++first;
+    }
+    int last = columns;
+    if (last <= known) {
+        while (last >= first && shown.cells[static_cast<std::size_t>(last - 1)] ==
+                                    cells[static_cast<std::size_t>(last - 1)]) {
+            --last;
+        }
+    }
+    return {first, last};
+}
+
+// Blanks may be erased rather than sent: they take the current background,
+// or without colours the default colours are the right ones.
+bool can_erase(const TerminalProfile& profile) {
+    return profile.background_colour_erase || profile.colours == ColourMode::none;
+}
+
+// Erasing to the end of a line, or of the display, stays inside the picture.
+bool can_erase_line(const TerminalState& terminal, const TerminalProfile& profile) {
+    return can_erase(profile) && terminal.columns <= frame_columns;
+}
+
+bool can_erase_display(const TerminalState& terminal, const TerminalProfile& profile) {
+    return can_erase_line(terminal, profile) && terminal.lines <= frame_lines;
+}
+
+// One way of painting a present.
+struct Plan {
+    bool scroll = false;
+    int erase_from = 0;       // the line from which ED erases everything first; 0 for none
+    std::uint8_t erased = 0;  // the attribute of the blanks the erase leaves
+    bool erase_first = false; // the erase before every line, not in reading order
+};
+
+// What a present starts from, and what the terminal allows there.
+struct Task {
+    Task(const TerminalState& before, const VideoFrame& frame, const TerminalProfile& profile)
+        : before(before), frame(frame), profile(profile), glyphs(encoded_glyphs(profile.glyphs)),
+          columns(before.drawn_columns()), lines(before.drawn_lines()), erases(can_erase(profile)),
+          erases_line(can_erase_line(before, profile)) {
+        for (int row = 1; row <= lines; ++row) {
+            shown_unchanged[static_cast<std::size_t>(row - 1)] =
+                unchanged(before.shown[row - 1], cells(row), columns);
+        }
+        // The scroll's new lines take its blank in the current background
+        // where the terminal erases in it and no line reaches beyond the
+        // picture; else they are not known, to be drawn afresh.
+        if (can_scroll() && erases && before.columns <= frame_columns) {
+            fill = blank_line(cells(frame.scroll.bottom)[columns - 1].attribute);
+        }
+    }
+
+    const TerminalState& before;
+    const VideoFrame& frame;
+    const TerminalProfile& profile;
+    const std::array<EncodedGlyph, 256>& glyphs;
+    const int columns;
+    const int lines;
+    const bool erases;
+    const bool erases_line;
+    // Whether each line the terminal shows is the frame's already, asked
+    // once for every way that draws over it.
+    std::array<bool, frame_lines> shown_unchanged{};
+    ShownLine fill; // what the new lines of the frame's scroll show
+
+    const FrameLine& cells(int row) const { return frame.cells[row - 1]; }
+
+    bool can_scroll() const {
+        const ScrollHint& hint = frame.scroll;
+        return hint.count > 0 && hint.top >= 1 && hint.top < hint.bottom &&
+               hint.bottom <= frame_lines && hint.bottom <= lines &&
+               hint.count <= hint.bottom - hint.top;
+    }
+
+    Position cursor() const {
+        return {std::clamp(frame.cursor_row, 1, lines),
+                std::clamp(frame.cursor_column, 1, columns)};
+    }
+
+    // What line `row` shows once the frame's scroll has moved the lines.
+    const ShownLine& scrolled(int row) const {
+        const ScrollHint& hint = frame.scroll;
+        if (row < hint.top || row > hint.bottom) {
+            return before.shown[row - 1];
+        }
+        const int from = row + hint.count;
+        return from <= hint.bottom ? before.shown[from - 1] : fill;
+    }
+
+    // Line `row` showing `shown` is the frame's already.
+    bool unchanged_at(const ShownLine& shown, int row) const {
+        return &shown == &before.shown[row - 1] ? shown_unchanged[static_cast<std::size_t>(row - 1)]
+                                                : unchanged(shown, cells(row), columns);
+    }
+};
+
+// The plain drawing first: it is the shortest for most presents, and stops
+// the others soon.
+struct Plans {
+    std::array<Plan, 5> list{};
+    int count = 0;
+    void add(const Plan& plan) { list[static_cast<std::size_t>(count++)] = plan; }
+};
+
+// The blanks an erase from line `row` leaves, light grey on the background
+// most lines from there down end in: the one it leaves right most often.
+std::uint8_t erased_attribute(const Task& task, int row) {
+    const auto background = [&](int r) {
+        return (task.cells(r)[task.columns - 1].attribute >> 4) & 7;
+    };
+    std::array<int, 8> ends{};
+    int most = background(row);
+    for (int r = row; r <= task.lines; ++r) {
+        const int b = background(r);
+        if (++ends[static_cast<std::size_t>(b)] > ends[static_cast<std::size_t>(most)]) {
+            most = b;
+        }
+    }
+    return static_cast<std::uint8_t>(most << 4 | 7);
+}
+
+Plans plans_for(const Task& task) {
+    Plans plans;
+    plans.add(Plan{});
+    if (task.can_scroll()) {
+        plans.add({.scroll = true});
+    }
+    const auto* changed =
+        std::find(task.shown_unchanged.begin(), task.shown_unchanged.begin() + task.lines, false);
+    if (changed == task.shown_unchanged.begin() + task.lines ||
+        !can_erase_display(task.before, task.profile)) {
+        return plans;
+    }
+    const int first = static_cast<int>(changed - task.shown_unchanged.begin()) + 1;
+    plans.add({.erase_from = first, .erased = erased_attribute(task, first)});
+    if (first < task.lines) {
+        plans.add({.erase_from = first + 1, .erased = erased_attribute(task, first + 1)});
+    }
+    if (const auto& cursor = task.before.settings.cursor; cursor && cursor->row >= first) {
+        plans.add({.erase_from = cursor->row,
+                   .erased = erased_attribute(task, cursor->row),
+                   .erase_first = true});
+    }
+    return plans;
+}
 
 struct Outcome {
     std::string bytes;
@@ -99,14 +233,10 @@ struct Outcome {
 
 class Trial {
   public:
-    Trial(const Task& task, const Glyphs& glyphs, PenChanges& pens, const Plan& plan)
-        : task_(task), glyphs_(glyphs), pens_(pens), plan_(plan),
-          settings_(task.terminal.settings) {
-        if (plan.scroll) {
-            fill_ = scroll_fill(task);
-        }
+    Trial(const Task& task, PenChanges& pens, const Plan& plan)
+        : task_(task), pens_(pens), plan_(plan), settings_(task.before.settings) {
         if (plan.erase_from != 0) {
-            erased_ = blank_line(erased_attribute(plan.erase_background));
+            erased_ = blank_line(plan.erased);
         }
     }
 
@@ -126,7 +256,7 @@ class Trial {
         if (plan_.erase_first) {
             erase_below(plan_.erase_from, body);
         }
-        for (int row = 1; row <= task_.lines(); ++row) {
+        for (int row = 1; row <= task_.lines; ++row) {
             if (row == plan_.erase_from && !plan_.erase_first) {
                 erase_below(row, body);
             }
@@ -144,7 +274,10 @@ class Trial {
         }
         if (frame.cursor_visible) {
             if (settings_.cursor_shape != frame.cursor_shape) {
-                body += shape_sequence(task_.profile, frame.cursor_shape);
+                const sequence::ShapeSequences& shapes =
+                    sequence::shapes_of(task_.profile.cursor_shapes);
+                body += frame.cursor_shape == CursorShape::underline ? shapes.underline
+                                                                     : shapes.half_block;
                 settings_.cursor_shape = frame.cursor_shape;
             }
             if (settings_.cursor_visible != true) {
@@ -162,10 +295,7 @@ class Trial {
         if (plan_.erase_from != 0 && row >= plan_.erase_from) {
             return erased_;
         }
-        if (plan_.scroll) {
-            return scrolled_line(task_.terminal, task_.frame.scroll, row, fill_);
-        }
-        return task_.terminal.shown[row - 1];
+        return plan_.scroll ? task_.scrolled(row) : task_.before.shown[row - 1];
     }
 
     void scroll(std::string& out) {
@@ -179,10 +309,10 @@ class Trial {
         // erases in it, else the default one. Beyond the picture they must
         // stay in the default colours; inside it, lines of an unknown colour
         // are drawn afresh.
-        if (task_.terminal.columns > frame_columns) {
+        if (task_.before.columns > frame_columns) {
             set_pen(default_pen, out);
-        } else if (fill_.known > 0) {
-            const ScreenCell fill = task_.cells(hint.bottom)[task_.columns() - 1];
+        } else if (task_.fill.known > 0) {
+            const ScreenCell fill = task_.cells(hint.bottom)[task_.columns - 1];
             set_pen(fits(settings_.pen, fill) ? settings_.pen : pen_of(fill), out);
         }
         move_to({hint.bottom, 1}, out);
@@ -194,7 +324,7 @@ class Trial {
     void erase_below(int row, std::string& out) {
         move_to({row, 1}, out);
         // Light grey where the line's first cell has another background.
-        const ScreenCell blank{' ', erased_attribute(plan_.erase_background)};
+        const ScreenCell blank{' ', plan_.erased};
         if (!fits(settings_.pen, blank)) {
             const int first = pen_of(task_.cells(row)[0]);
             set_pen(fits(first, blank) ? first : pen_of(blank), out);
@@ -213,13 +343,13 @@ class Trial {
         if (task_.unchanged_at(shown, row)) {
             return;
         }
-        const ChangedColumns changed = changed_columns(shown, cells, task_.columns());
+        const ChangedColumns changed = changed_columns(shown, cells, task_.columns);
         int column = changed.first;
         while (column <= changed.last) {
             const ScreenCell cell = cells[column - 1];
             if (shows(task_.profile.colours, shown, column, cell)) {
                 ++column;
-            } else if (is_blank(cell) && task_.can_erase()) {
+            } else if (is_blank(cell) && task_.erases) {
                 column = draw_blank_run(shown, {row, column}, out);
             } else {
                 column = put(shown, {row, column}, out);
@@ -233,7 +363,7 @@ class Trial {
         const ScreenCell first = cells[at.column - 1];
         const int background = background_of(pen_of(first));
         const auto continues = [&](int column) {
-            if (column > task_.columns() || !is_blank(cells[column - 1])) {
+            if (column > task_.columns || !is_blank(cells[column - 1])) {
                 return false;
             }
             const ScreenCell cell = cells[column - 1];
@@ -248,27 +378,30 @@ class Trial {
             }
         }
         const int count = last_changed - at.column + 1;
-        const bool to_line_end = end == task_.columns() && task_.can_erase_line();
-        const int erase_length = to_line_end ? static_cast<int>(sequence::erase_line_end.size())
-                                             : sequence::counted_length(count);
-        const bool spaces = !to_line_end && !task_.profile.erase_characters;
-        if (spaces || (!plan_.erase_every_blank_run && count <= erase_length)) {
-            for (int column = at.column; column <= last_changed; ++column) {
-                put_one(at.row, column, out);
-            }
-            return last_changed + 1;
+        const bool to_line_end = end == task_.columns && task_.erases_line;
+        if (!to_line_end && !task_.profile.erase_characters) {
+            return put_spaces(at, last_changed, out);
+        }
+        const std::string_view erase =
+            to_line_end ? sequence::erase_line_end
+                        : sequence::counted(sequence::Counted::erase_cells, count);
+        if (static_cast<std::size_t>(count) <= erase.size()) {
+            return put_spaces(at, last_changed, out);
         }
         move_to(at, out);
-        if (!fits(settings_.pen, cells[at.column - 1])) {
-            set_pen(pen_of(cells[at.column - 1]), out);
+        if (!fits(settings_.pen, first)) {
+            set_pen(pen_of(first), out);
         }
-        if (to_line_end) {
-            out += sequence::erase_line_end;
-        } else {
-            sequence::append_counted(out, count, sequence::erase_cells);
-        }
+        out += erase;
         note_change(at);
-        return (to_line_end ? task_.columns() : last_changed) + 1;
+        return (to_line_end ? task_.columns : last_changed) + 1;
+    }
+
+    int put_spaces(Position at, int last, std::string& out) {
+        for (int column = at.column; column <= last; ++column) {
+            put_one(at.row, column, out);
+        }
+        return last + 1;
     }
 
     // Draws the cell at `at` and, where the terminal repeats its glyph and
@@ -279,12 +412,15 @@ class Trial {
         put_one(at.row, at.column, out);
         const FrameLine& cells = task_.cells(at.row);
         const ScreenCell first = cells[at.column - 1];
-        if (!repeats_glyph(task_.profile, first.character)) {
+        // Asked only where the next cell has the same glyph, as most have not.
+        if (task_.profile.repeat == RepeatedGlyphs::none || at.column == task_.columns ||
+            cells[at.column].character != first.character ||
+            !repeats_glyph(task_.profile, first.character)) {
             return at.column + 1;
         }
         int end = at.column;
         int last_changed = at.column;
-        while (end < task_.columns() && cells[end].character == first.character &&
+        while (end < task_.columns && cells[end].character == first.character &&
                fits(settings_.pen, cells[end])) {
             ++end;
             if (!shows(task_.profile.colours, shown, end, cells[end - 1])) {
@@ -292,17 +428,18 @@ class Trial {
             }
         }
         const int count = last_changed - at.column;
-        const int glyph_bytes = static_cast<int>(glyphs_.of(first.character).size());
-        if (count == 0 || sequence::counted_length(count) >= count * glyph_bytes) {
+        const std::size_t glyph_bytes = task_.glyphs[first.character].size;
+        if (count == 0 ||
+            sequence::counted(sequence::Counted::repeat, count).size() >= count * glyph_bytes) {
             return at.column + 1;
         }
         // Right after the glyph, with nothing between: REP repeats the glyph
         // last sent. Some terminals (libvterm's) take a REP that stops one
         // short of the last column as having filled it, and wrap the next
         // glyph: such a run's last cell goes as a glyph of its own.
-        const bool short_of_last = last_changed == task_.columns() - 1;
+        const bool short_of_last = last_changed == task_.columns - 1;
         if (count > 1 || !short_of_last) {
-            sequence::append_counted(out, short_of_last ? count - 1 : count, sequence::repeat);
+            out += sequence::counted(sequence::Counted::repeat, short_of_last ? count - 1 : count);
             moved_along(at.row, short_of_last ? last_changed - 1 : last_changed);
         }
         if (short_of_last) {
@@ -317,13 +454,13 @@ class Trial {
         if (!fits(settings_.pen, cell)) {
             set_pen(pen_of(cell), out);
         }
-        out += glyphs_.of(cell.character);
+        append_glyph(cell.character, out);
         moved_along(row, column);
     }
 
     // Where the cursor stands after a glyph written at `column`.
     void moved_along(int row, int column) {
-        if (column >= task_.columns()) {
+        if (column >= task_.columns) {
             // At the last column a terminal either waits to wrap or has wrapped.
             settings_.cursor.reset();
             note_change({row + 1, 1});
@@ -351,39 +488,40 @@ class Trial {
     }
 
     void append_move(Position target, std::string& out) const {
-        const int cup = sequence::cup_length(target.row, target.column);
+        const std::string_view cup = sequence::cup(target.row, target.column);
         if (settings_.cursor) {
             const Position from = *settings_.cursor;
             if (from.row == target.row) {
                 const Along along = along_line(from.row, from.column, target.column);
-                if (along.size < cup) {
+                if (along.size < cup.size()) {
                     append_along(along, target.row, out);
                     return;
                 }
             } else if (from.row < target.row && line_feeds_are_safe(from.row, target.row)) {
                 const Along along = along_line(target.row, 1, target.column);
-                const int feeds = target.row - from.row;
-                if ((from.column == 1 ? 0 : 1) + feeds + along.size < cup) {
-                    if (from.column != 1) {
+                const auto feeds = static_cast<std::size_t>(target.row - from.row);
+                const std::size_t back = from.column == 1 ? 0 : sizeof sequence::carriage_return;
+                if (back + feeds + along.size < cup.size()) {
+                    if (back != 0) {
                         out += sequence::carriage_return;
                     }
-                    out.append(static_cast<std::size_t>(feeds), sequence::line_feed);
+                    out.append(feeds, sequence::line_feed);
                     append_along(along, target.row, out);
                     return;
                 }
             }
         }
-        sequence::append_cup(out, target.row, target.column);
+        out += cup;
     }
 
-    // A move along a line: a CR or not, then a CUB or a CUF of `count`, or
-    // the glyphs of `count` cells from column `first` sent again.
+    // A move along a line: a CR or not, then a CUB or a CUF (`step`), or the
+    // glyphs of `count` cells from column `first` sent again.
     struct Along {
         bool carriage_return = false;
-        char step = 0; // its final byte; 0 for the glyphs
+        std::string_view step;
         int count = 0;
         int first = 1;
-        int size = 0;
+        std::size_t size = 0;
     };
 
     // The shortest way from column `from` to `to` of line `row`. The cells
@@ -395,26 +533,23 @@ class Trial {
             return {};
         }
         if (to < from) {
-            const Along back{false, sequence::cursor_back, from - to, from,
-                             sequence::counted_length(from - to)};
+            const std::string_view step =
+                sequence::counted(sequence::Counted::cursor_back, from - to);
             Along again = along_line(row, 1, to);
             again.carriage_return = true;
-            ++again.size;
-            return again.size < back.size ? again : back;
+            again.size += sizeof sequence::carriage_return;
+            return again.size < step.size() ? again : Along{false, step, 0, 1, step.size()};
         }
-        const Along forward{false, sequence::cursor_forward, to - from, from,
-                            sequence::counted_length(to - from)};
+        const std::string_view step =
+            sequence::counted(sequence::Counted::cursor_forward, to - from);
         // In the pen the terminal has, sending their glyphs again is often
         // shorter.
-        Along glyphs{false, 0, to - from, from, 0};
+        Along glyphs{false, {}, to - from, from, 0};
         for (int column = from; column < to; ++column) {
             const ScreenCell cell = task_.cells(row)[column - 1];
-            if (!fits(settings_.pen, cell)) {
-                return forward;
-            }
-            glyphs.size += static_cast<int>(glyphs_.of(cell.character).size());
-            if (glyphs.size >= forward.size) {
-                return forward;
+            glyphs.size += task_.glyphs[cell.character].size;
+            if (!fits(settings_.pen, cell) || glyphs.size >= step.size()) {
+                return {false, step, 0, 1, step.size()};
             }
         }
         return glyphs;
@@ -424,12 +559,19 @@ class Trial {
         if (along.carriage_return) {
             out += sequence::carriage_return;
         }
-        if (along.step != 0) {
-            sequence::append_counted(out, along.count, along.step);
-            return;
-        }
+        out += along.step;
         for (int column = along.first; column < along.first + along.count; ++column) {
-            out += glyphs_.of(task_.cells(row)[column - 1].character);
+            append_glyph(task_.cells(row)[column - 1].character, out);
+        }
+    }
+
+    // Most glyphs are a byte.
+    void append_glyph(std::uint8_t character, std::string& out) const {
+        const EncodedGlyph& glyph = task_.glyphs[character];
+        if (glyph.size == 1) {
+            out += glyph.bytes[0];
+        } else {
+            out += glyph.view();
         }
     }
 
@@ -439,7 +581,7 @@ class Trial {
             return false;
         }
         for (int row = from_row; row < to_row; ++row) {
-            if (row == settings_.margins->bottom || row >= task_.terminal.lines) {
+            if (row == settings_.margins->bottom || row >= task_.before.lines) {
                 return false;
             }
         }
@@ -461,12 +603,10 @@ class Trial {
     bool fits(int pen, ScreenCell cell) const { return pen_fits(task_.profile.colours, pen, cell); }
 
     const Task& task_;
-    const Glyphs& glyphs_;
     PenChanges& pens_;
     const Plan plan_;
     TerminalSettings settings_;
-    ShownLine fill_;   // the lines a scroll brings
-    ShownLine erased_; // the lines an erase leaves
+    ShownLine erased_; // the lines the plan's erase leaves
     // Whether a cell changed yet, where the cursor stands after the last
     // change once one did, and whether it moved elsewhere than on along the
     // line since.
@@ -475,106 +615,84 @@ class Trial {
     bool strayed_ = false;
 };
 
-// The terminal after `plan`: every cell drawn shows the frame's.
-void carry_out(TerminalState& terminal, const Task& task, const Plan& plan) {
+// What the terminal shows after `plan`, in `after`, which shows what
+// `task.before` does: every cell drawn shows the frame's.
+void carry_out(TerminalState& after, const Task& task, const Plan& plan) {
     const ScrollHint& hint = task.frame.scroll;
-    if (plan.scroll) {
-        const ShownLine fill = scroll_fill(task);
-        for (int row = hint.top; row <= hint.bottom; ++row) {
-            const int from = row + hint.count;
-            terminal.shown[row - 1] = from <= hint.bottom ? terminal.shown[from - 1] : fill;
-        }
-    }
-    if (plan.erase_from != 0) {
-        const ShownLine erased = blank_line(erased_attribute(plan.erase_background));
-        for (int row = plan.erase_from; row <= task.lines(); ++row) {
-            terminal.shown[row - 1] = erased;
-        }
-    }
-    const auto columns = static_cast<std::size_t>(task.columns());
-    for (int row = 1; row <= task.lines(); ++row) {
+    const ShownLine blanks = plan.erase_from != 0 ? blank_line(plan.erased) : ShownLine{};
+    for (int row = 1; row <= task.lines; ++row) {
         const bool moved = plan.scroll && row >= hint.top && row <= hint.bottom;
         const bool erased = plan.erase_from != 0 && row >= plan.erase_from;
         if (!moved && !erased && task.shown_unchanged[static_cast<std::size_t>(row - 1)]) {
             continue; // it has the frame's cells already
         }
-        ShownLine& line = terminal.shown[row - 1];
-        std::copy_n(task.cells(row).begin(), columns, line.cells.begin());
-        line.known = std::max(line.known, task.columns());
+        ShownLine& line = after.shown[row - 1];
+        if (erased) {
+            line = blanks;
+        } else if (moved) {
+            line = task.scrolled(row);
+        }
+        std::copy_n(task.cells(row).begin(), task.columns, line.cells.begin());
+        line.known = std::max(line.known, task.columns);
     }
 }
 
 } // namespace
 
-std::string paint(TerminalState& terminal, const VideoFrame& frame,
-                  const TerminalProfile& profile) {
-    const Task task{terminal, frame, profile};
+Painting paint(const TerminalState& before, const VideoFrame& frame,
+               const TerminalProfile& profile) {
+    const Task task{before, frame, profile};
     const Plans plans = plans_for(task);
-    Glyphs glyphs(profile.glyphs);
     PenChanges pens(profile.colours);
-    // The first of the shortest. An erase, where there is one, is tried
-    // first, then a scroll, as they are shortest most often; each way stops
-    // as soon as it cannot win.
-    const auto rank = [&plans](int i) {
-        const Plan& plan = plans.list[static_cast<std::size_t>(i)];
-        return plan.erase_from != 0 ? 0 : plan.scroll ? 1 : 2;
-    };
-    std::array<int, Plans::most> order{};
-    int next = 0;
-    for (const int tried : {0, 1, 2}) {
-        for (int i = 0; i < plans.count; ++i) {
-            if (rank(i) == tried) {
-                order[static_cast<std::size_t>(next++)] = i;
-            }
-        }
-    }
+    // The first of the shortest; each way stops as soon as it cannot win.
     std::optional<Outcome> best;
     int chosen = 0;
-    for (int n = 0; n < plans.count; ++n) {
-        const int i = order[static_cast<std::size_t>(n)];
-        const std::size_t limit =
-            best ? best->bytes.size() + (i < chosen ? 1 : 0) : std::string::npos;
-        auto outcome =
-            Trial(task, glyphs, pens, plans.list[static_cast<std::size_t>(i)]).run(limit);
-        if (outcome && (!best || outcome->bytes.size() < limit)) {
+    for (int i = 0; i < plans.count; ++i) {
+        const std::size_t limit = best ? best->bytes.size() : std::string::npos;
+        auto outcome = Trial(task, pens, plans.list[static_cast<std::size_t>(i)]).run(limit);
+        if (outcome && outcome->bytes.size() < limit) {
             best = std::move(outcome);
             chosen = i;
         }
     }
-    carry_out(terminal, task, plans.list[static_cast<std::size_t>(chosen)]);
-    terminal.settings = best->settings;
-    return std::move(best->bytes);
+    Painting painting{std::move(best->bytes), before};
+    carry_out(painting.after, task, plans.list[static_cast<std::size_t>(chosen)]);
+    painting.after.settings = best->settings;
+    return painting;
 }
 
-std::string paint_afresh(TerminalState& terminal, const VideoFrame& frame,
-                         const TerminalProfile& profile) {
-    std::string out(sequence::clear);
+Painting paint_afresh(const TerminalState& before, const VideoFrame& frame,
+                      const TerminalProfile& profile) {
+    TerminalState cleared = before;
+    for (ShownLine& line : cleared.shown) {
+        line.known = 0;
+    }
+    cleared.settings = {.cursor = std::nullopt,
+                        .pen = default_pen,
+                        .margins = Margins{1, before.lines},
+                        .cursor_visible = std::nullopt,
+                        .cursor_shape = std::nullopt};
+    Painting painting = paint(cleared, frame, profile);
     // Where the whole picture can be erased in its own colours the drawing
     // does that; elsewhere the terminal is erased in its default colours,
     // which no cell's pen is, and every cell is drawn again.
-    const Task task{terminal, frame, profile};
-    if (!task.can_erase_display()) {
-        out += sequence::erase_display;
+    std::string start(sequence::clear);
+    if (!can_erase_display(before, profile)) {
+        start += sequence::erase_display;
     }
-    for (ShownLine& line : terminal.shown) {
-        line.known = 0;
-    }
-    terminal.settings = {.cursor = std::nullopt,
-                         .pen = default_pen,
-                         .margins = Margins{1, terminal.lines},
-                         .cursor_visible = std::nullopt,
-                         .cursor_shape = std::nullopt};
-    out += paint(terminal, frame, profile);
-    return out;
+    painting.bytes.insert(0, start);
+    return painting;
 }
 
-std::string_view release(TerminalState& terminal, const TerminalProfile& profile) {
+Painting release(const TerminalState& before, const TerminalProfile& profile) {
+    Painting painting{std::string(release_bytes(profile)), before};
     // The cursor stays where the last frame put it.
-    terminal.settings.margins = Margins{1, terminal.lines};
-    terminal.settings.pen = default_pen;
-    terminal.settings.cursor_visible = true;
-    terminal.settings.cursor_shape.reset();
-    return release_bytes(profile);
+    TerminalSettings& settings = painting.after.settings;
+    settings.margins = Margins{1, before.lines};
+    settings.pen = default_pen;
+    settings.cursor_visible = true;
+    settings.cursor_shape.reset();
+    return painting;
 }
 
 std::string_view release_bytes(const TerminalProfile& profile) {

@@ -1,17 +1,26 @@
 // Paints frames onto a terminal. A pure function of what the terminal shows
 // (terminal_state.hpp), what it can do (TerminalProfile) and the frame: it
 // returns the bytes that make the terminal show the frame, sending only what
-// differs, and leaves in the state what the terminal shows after them.
-// Nothing is written here; the display sends the bytes. Every sequence sent
-// is in the table of terminal_sequences.hpp.
+// differs, and what the terminal shows after them. Nothing is written here;
+// the display sends the bytes. Every sequence sent is in the table of
+// terminal_sequences.hpp.
 //
-// Cost is bytes, and every choice is the one of fewer bytes: each cursor
-// move (CUP; CR, LF, CUF or CUB; or glyphs the terminal shows already, sent
-// again), each blank run (spaces, or an erase where that is
-// shorter), each run of one glyph in one pen (the glyphs, or the glyph and a
-// REP where the terminal repeats that glyph: inside tmux only one sent as a
-// single byte), and the whole present: of the few ways of painting it
-// (terminal_plans.hpp), each is painted in full and the shortest is sent.
+// Cost is bytes, and every choice is the one of fewer bytes, each weighed by
+// the size of what it sends: each cursor move (CUP; CR, LF, CUF or CUB; or
+// glyphs the terminal shows already, sent again), each blank run (spaces, or
+// an erase where that is shorter), each run of one glyph in one pen (the
+// glyphs, or the glyph and a REP where the terminal repeats that glyph:
+// inside tmux only one sent as a single byte), and the whole present. Of these ways of painting it,
+// each is painted in this order until it cannot win, and the first of the shortest is sent:
+//   - the differences drawn over what the terminal shows;
+//   - a terminal scroll first (the frame's ScrollHint), then the differences;
+//   - the differences after everything from the first changed line down is
+//     erased (ED), or from the line after it, which may keep more of what
+//     it shows;
+//   - that erase sent first from the line where the cursor stands, the lines
+//     above drawn after it: the moves around it may need no hiding of the
+//     cursor.
+// Each erase is in the background most of the lines it reaches end in.
 //
 // The erase operations (ED below, EL, ECH) and the blank lines a scroll
 // brings take the current background only on terminals with background
@@ -37,18 +46,25 @@
 
 namespace mirl::platform {
 
-// Makes the terminal show `frame`.
-std::string paint(TerminalState& terminal, const VideoFrame& frame, const TerminalProfile& profile);
+// The bytes to send, and what the terminal shows once it has them.
+struct Painting {
+    std::string bytes;
+    TerminalState after;
+};
+
+// Makes the terminal that shows `before` show `frame`.
+Painting paint(const TerminalState& before, const VideoFrame& frame,
+               const TerminalProfile& profile);
 
 // Clears the terminal, then paints `frame` in full: the first drawing (of a
 // blank frame: the 80x25 area light grey on black, cursor hidden at the top
 // left), and every repaint.
-std::string paint_afresh(TerminalState& terminal, const VideoFrame& frame,
-                         const TerminalProfile& profile);
+Painting paint_afresh(const TerminalState& before, const VideoFrame& frame,
+                      const TerminalProfile& profile);
 
 // The cursor visible in its default shape where the frame had it, scrolling
 // region and attributes reset; the picture stays.
-std::string_view release(TerminalState& terminal, const TerminalProfile& profile);
+Painting release(const TerminalState& before, const TerminalProfile& profile);
 
 // The bytes of release(): fixed bytes that need no state, so that a crash
 // handler sends the same.

@@ -1,9 +1,8 @@
 #include "platform/terminal/terminal_profile.hpp"
 
-#include "platform/terminal/cp437.hpp"
-
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace mirl::platform {
 
@@ -83,131 +82,6 @@ RepeatedGlyphs repeated_glyphs(const Environment& environment,
                                                           : RepeatedGlyphs::one_byte;
 }
 
-constexpr std::array<Rgb, 16> palette{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-// Nearest by RGB distance; brown is #AF5F00, the light grey #A8A8A8. The
-// palette's first 16 entries are left out: terminals theme them.
-constexpr std::array<int, 16> nearest256{16,  19, 34, 37, 124, 127, 130, 248,
-                                         240, 63, 83, 87, 203, 207, 227, 231};
-
-// What a pen asks of the terminal: its two colours and, where bright
-// foregrounds are bold, the bold attribute. `known` is false for a pen of
-// unknown attributes.
-struct PenState {
-    bool known = false;
-    int foreground = 0;
-    int background = 0;
-    bool bold = false;
-};
-
-PenState state_of(ColourMode mode, int pen) {
-    if (pen < 0) {
-        return {};
-    }
-    return {true, pen & 15, (pen >> 4) & 7, mode == ColourMode::bold_bright && (pen & 8) != 0};
-}
-
-using ColourParameter = std::string (*)(int colour);
-
-std::string rgb_foreground(int colour) {
-    const Rgb c = palette[static_cast<std::size_t>(colour)];
-    return "38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' +
-           std::to_string(c.blue);
-}
-
-std::string rgb_background(int colour) {
-    return '4' + rgb_foreground(colour).substr(1);
-}
-
-std::string indexed_foreground(int colour) {
-    return "38;5;" + std::to_string(nearest256[static_cast<std::size_t>(colour)]);
-}
-
-std::string indexed_background(int colour) {
-    return "48;5;" + std::to_string(nearest256[static_cast<std::size_t>(colour)]);
-}
-
-std::string ansi_foreground(int colour) {
-    return std::to_string(((colour & 8) != 0 ? 90 : 30) + ansi_colour(colour & 7));
-}
-
-// Brightness comes from bold here, so only the colour's low bits are sent.
-std::string dim_foreground(int colour) {
-    return std::to_string(30 + ansi_colour(colour & 7));
-}
-
-std::string ansi_background(int colour) {
-    return std::to_string(40 + ansi_colour(colour));
-}
-
-struct ColourParameters {
-    ColourParameter foreground;
-    ColourParameter background;
-};
-
-// By ColourMode; none has no colours.
-constexpr std::array<ColourParameters, 5> parameters_by_mode{{
-    {nullptr, nullptr},
-    {ansi_foreground, ansi_background},
-    {dim_foreground, ansi_background},
-    {indexed_foreground, indexed_background},
-    {rgb_foreground, rgb_background},
-}};
-
-// Only SGR 0 takes bold away on every terminal that shows bright as bold, so
-// a change that drops it starts from the defaults.
-PenState starting_point(PenState have, PenState want) {
-    return have.bold && !want.bold ? PenState{} : have;
-}
-
-void add_parameter(std::string& params, const std::string& part) {
-    if (!params.empty()) {
-        params += ';';
-    }
-    params += part;
-}
-
-// The parameter of one colour when it differs from what the terminal has.
-void add_colour(std::string& params, ColourParameter parameter, bool known, int have, int want) {
-    const std::string part = parameter(want);
-    if (!known || parameter(have) != part) {
-        add_parameter(params, part);
-    }
-}
-
-// Named before term.h comes in: it defines `columns` and `lines` as macros.
-TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
-                             bool repeat, bool erase_characters, bool cursor_shapes, int width,
-                             int height) {
-    TerminalDescription description;
-    description.colours = colours;
-    description.direct_colour = direct_colour;
-    description.background_colour_erase = background_colour_erase;
-    description.repeat = repeat;
-    description.erase_characters = erase_characters;
-    description.cursor_shapes = cursor_shapes;
-    description.columns = width;
-    description.lines = height;
-    return description;
-}
-
 } // namespace
 
 bool has_pc_font(std::string_view term) {
@@ -278,14 +152,6 @@ TerminalProfile choose_profile(const Environment& environment,
     return profile;
 }
 
-Rgb pc_palette(int colour) {
-    return palette[static_cast<std::size_t>(colour & 15)];
-}
-
-int palette256_index(int colour) {
-    return nearest256[static_cast<std::size_t>(colour & 15)];
-}
-
 bool repeats_glyph(const TerminalProfile& profile, std::uint8_t c) {
     switch (profile.repeat) {
     case RepeatedGlyphs::none:
@@ -296,118 +162,6 @@ bool repeats_glyph(const TerminalProfile& profile, std::uint8_t c) {
         return true;
     }
     return false;
-}
-
-void append_pen_change(std::string& out, ColourMode mode, int from, int to) {
-    if (from == to) {
-        return;
-    }
-    if (to == default_pen || mode == ColourMode::none) {
-        out += "\x1b[0m";
-        return;
-    }
-    const PenState want = state_of(mode, to);
-    // After SGR 0 (default_pen) nothing needs resetting; an unknown pen does.
-    const PenState have =
-        from == default_pen ? PenState{} : starting_point(state_of(mode, from), want);
-    std::string params = have.known || from == default_pen ? "" : "0";
-    if (want.bold && !have.bold) {
-        add_parameter(params, "1");
-    }
-    const ColourParameters& parameters = parameters_by_mode[static_cast<std::size_t>(mode)];
-    add_colour(params, parameters.foreground, have.known, have.foreground, want.foreground);
-    add_colour(params, parameters.background, have.known, have.background, want.background);
-    if (!params.empty()) {
-        out += "\x1b[";
-        out += params;
-        out += 'm';
-    }
-}
-
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-void append_glyph(std::string& out, GlyphMode mode, std::uint8_t c) {
-    switch (mode) {
-    case GlyphMode::utf8:
-        append_utf8(out, cp437_glyph(c));
-        return;
-    case GlyphMode::cp437:
-        // The font has the glyph, but a byte below 32 or 127 would act.
-        if (c == 0) {
-            out += ' ';
-        } else {
-            out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-        }
-        return;
-    case GlyphMode::ascii: {
-        const char32_t glyph = cp437_glyph(c);
-        if (glyph == U' ' || glyph == U'\u00A0') {
-            out += ' ';
-        } else {
-            out += glyph > 0x20 && glyph < 0x7F ? static_cast<char>(glyph) : '?';
-        }
-        return;
-    }
-    }
-}
-
-} // namespace mirl::platform
-
-// The terminal database last: its header defines `columns` and `lines` as
-// macros, among others.
-#include <curses.h>
-#include <term.h>
-
-namespace mirl::platform {
-
-namespace {
-
-int number(const char* name) {
-    const int value = tigetnum(name);
-    return value > 0 ? value : 0;
-}
-
-bool flag(const char* name) {
-    return tigetflag(name) > 0;
-}
-
-// tigetstr answers (char*)-1 for a name that is no string capability.
-bool has_string(const char* name) {
-    const char* value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<const char*>(-1);
-}
-
-} // namespace
-
-std::optional<TerminalDescription> read_terminal_description(const std::string& term) {
-    // With an error slot given, setupterm reports an unknown name there
-    // instead of printing and exiting. No descriptor: the sizes stay the
-    // entry's own, not the window's.
-    int error = 0;
-    if (term.empty() || setupterm(term.c_str(), -1, &error) != OK) {
-        return std::nullopt;
-    }
-    const TerminalDescription description =
-        describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("rep"),
-                 has_string("ech"), has_string("Ss"), number("cols"), number("lines"));
-    del_curterm(cur_term);
-    return description;
 }
 
 } // namespace mirl::platform

@@ -1,35 +1,18 @@
-// What the program knows of the terminal it draws on and how it draws there:
-// the terminal database's description of TERM, the profile chosen from that
-// and the environment (colours, glyphs, cursor shapes, erasing), and what a
-// colour mode makes of a cell's attribute and a glyph mode of its character.
+// How the program draws on the terminal it has: the profile chosen from the
+// terminal database's description of TERM (terminal_description.hpp) and
+// the environment (colours, glyphs, cursor shapes, erasing, repeating), and
+// what a colour mode makes of a cell's attribute.
 #pragma once
 
 #include "platform/system/environment.hpp"
+#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/terminal_description.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace mirl::platform {
-
-// What the system's terminal database (terminfo) says about a terminal type.
-struct TerminalDescription {
-    int colours = 0;                      // "colors"; 0 when the entry names none
-    bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
-    bool background_colour_erase = false; // "bce"
-    bool repeat = false;                  // "rep": REP repeats the glyph just sent
-    bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
-    int columns = 0;                      // "cols", the size when the terminal tells none
-    int lines = 0;                        // "lines"
-    bool erase_characters = false;        // "ech": ECH erases cells from the cursor
-};
-
-// The entry for `term`; nullopt when the database has none. Prints nothing
-// and never ends the program, whatever the name. The only function that sees
-// the terminfo library, whose header defines macros with ordinary names
-// (lines, columns, bell, ...).
-std::optional<TerminalDescription> read_terminal_description(const std::string& term);
 
 // How a cell's attribute byte, in the PC palette, becomes SGR colours.
 enum class ColourMode : std::uint8_t {
@@ -38,14 +21,6 @@ enum class ColourMode : std::uint8_t {
     bold_bright, // 30-37 with bold for bright foregrounds (PC-palette terminals)
     palette256,  // the nearest colours of the standard 256-colour palette, 38;5 and 48;5
     truecolor,   // the exact PC palette through 38;2 and 48;2
-};
-
-// How a code page 437 byte of a cell becomes bytes for the terminal. No mode
-// ever sends a control code for a cell.
-enum class GlyphMode : std::uint8_t {
-    utf8,  // the glyph in UTF-8
-    cp437, // the byte itself, for terminals with the PC font; '?' for control codes
-    ascii, // printable ASCII; '?' for every other glyph, a blank for blank glyphs
 };
 
 // Which glyphs a terminal repeats with REP, the glyph just sent again.
@@ -116,32 +91,5 @@ inline constexpr int unknown_pen = -2; // whatever the terminal had
 inline int pen_for(ColourMode mode, std::uint8_t attribute) {
     return mode == ColourMode::none ? default_pen : attribute & 0x7F;
 }
-
-// Appends the SGR sequence that turns pen `from` into pen `to`, sending only
-// the parts that change; nothing when they are equal.
-void append_pen_change(std::string& out, ColourMode mode, int from, int to);
-
-// The ANSI colour number (red bit 0, blue bit 2) of PC colour `pc` (0-7).
-constexpr int ansi_colour(int pc) {
-    return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
-}
-
-struct Rgb {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
-
-// The PC text palette, colours 0 to 15.
-Rgb pc_palette(int colour);
-
-// The index of the standard 256-colour palette (its colour cube and grey ramp,
-// which nearly every terminal keeps fixed) nearest to PC colour `colour`.
-int palette256_index(int colour);
-
-// Appends the bytes that show code page 437 byte `c` in `mode`.
-void append_glyph(std::string& out, GlyphMode mode, std::uint8_t c);
-
-void append_utf8(std::string& out, char32_t u);
 
 } // namespace mirl::platform

@@ -1,9 +1,13 @@
 // Every byte sequence the program sends to a terminal, and what it does. The
 // painter (terminal_painter.cpp) and the display (terminal_display.cpp) send
-// nothing that is not in this table; only the parameters of SGR's colours
-// are put together elsewhere, from the attribute byte (terminal_profile.cpp).
+// nothing that is not in this table, SGR's colours put together here from
+// the pen (terminal_sequences.cpp) and the PC palette (pc_palette.hpp).
 //
 //   BEL                       the bell
+//   CAN                       ends a sequence under way without acting on it:
+//                             sent before the release when a signal ends the
+//                             program, as the write it cut short may have
+//                             left one open
 //   CR                        cursor to column 1
 //   LF                        cursor down a line; at the bottom margin the
 //                             region scrolls up a line instead. Sent only
@@ -57,18 +61,23 @@
 //                             cursor stands mid-line
 //
 // The painter weighs one way of sending against another by the number of
-// bytes, so the lengths of the sequences are here too.
+// bytes: the sequences it weighs (CUP, and those with a count) come from
+// tables made as the program is built, so that each costs the size of the
+// bytes it sends.
 #pragma once
 
 #include "platform/terminal/terminal_profile.hpp"
+#include "platform/terminal/video_frame.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace mirl::platform::sequence {
 
 inline constexpr std::string_view bell = "\a";
+inline constexpr std::string_view cancel = "\x18";
 inline constexpr char carriage_return = '\r';
 inline constexpr char line_feed = '\n';
 inline constexpr std::string_view erase_display = "\x1b[2J";
@@ -76,12 +85,6 @@ inline constexpr std::string_view erase_below = "\x1b[J";
 inline constexpr std::string_view erase_line_end = "\x1b[K";
 inline constexpr std::string_view hide_cursor = "\x1b[?25l";
 inline constexpr std::string_view show_cursor = "\x1b[?25h";
-
-// The final bytes of CSI n C, CSI n D, CSI n X and CSI n b.
-inline constexpr char cursor_forward = 'C';
-inline constexpr char cursor_back = 'D';
-inline constexpr char erase_cells = 'X';
-inline constexpr char repeat = 'b';
 
 // The cursor's shapes in each way a terminal is told them (CursorShapes):
 // DECSCUSR, the Linux console's cursor size, or none at all.
@@ -113,63 +116,85 @@ inline constexpr std::string_view clear = "\x1b[0m\x1b[r";
 inline constexpr std::string_view size_message_start = "\x1b[0m\x1b[r\x1b[H\x1b[2J";
 inline constexpr std::string_view size_message_end = "\x1b[?25h";
 
-constexpr int digits(int number) {
-    int count = 1;
-    for (; number >= 10; number /= 10) {
-        ++count;
+// A sequence of the tables below, at most eight bytes.
+struct Stored {
+    std::array<char, 8> bytes{};
+    std::uint8_t size = 0;
+
+    constexpr void add(char c) { bytes[size++] = c; }
+    constexpr void add_number(int number) {
+        if (number >= 10) {
+            add_number(number / 10);
+        }
+        add(static_cast<char>('0' + number % 10));
     }
-    return count;
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
+// CUP to each cell of the 80x25 picture, a parameter of 1 left out.
+inline constexpr auto cups = [] {
+    std::array<Stored, frame_lines * frame_columns> table{};
+    for (int row = 1; row <= frame_lines; ++row) {
+        for (int column = 1; column <= frame_columns; ++column) {
+            Stored& cup = table[static_cast<std::size_t>((row - 1) * frame_columns + column - 1)];
+            cup.add('\x1b');
+            cup.add('[');
+            if (row != 1) {
+                cup.add_number(row);
+            }
+            if (column != 1) {
+                cup.add(';');
+                cup.add_number(column);
+            }
+            cup.add('H');
+        }
+    }
+    return table;
+}();
+
+inline std::string_view cup(int row, int column) {
+    return cups[static_cast<std::size_t>((row - 1) * frame_columns + column - 1)].view();
 }
 
-inline void append_number(std::string& out, int number) {
-    char text[10];
-    int size = 0;
-    do {
-        text[size++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    while (size > 0) {
-        out += text[--size];
-    }
-}
+// CSI n and a final byte, with a count of 1 left out, for counts up to the
+// picture's width.
+enum class Counted : std::uint8_t {
+    cursor_forward, // CUF
+    cursor_back,    // CUB
+    erase_cells,    // ECH
+    repeat,         // REP
+};
 
-// CUP.
-constexpr int cup_length(int row, int column) {
-    return 3 + (row != 1 ? digits(row) : 0) + (column != 1 ? 1 + digits(column) : 0);
-}
-
-inline void append_cup(std::string& out, int row, int column) {
-    out += "\x1b[";
-    if (row != 1) {
-        append_number(out, row);
+inline constexpr auto counted_sequences = [] {
+    constexpr std::array<char, 4> finals{'C', 'D', 'X', 'b'};
+    std::array<std::array<Stored, frame_columns>, finals.size()> table{};
+    for (std::size_t kind = 0; kind < finals.size(); ++kind) {
+        for (int count = 1; count <= frame_columns; ++count) {
+            Stored& sequence = table[kind][static_cast<std::size_t>(count - 1)];
+            sequence.add('\x1b');
+            sequence.add('[');
+            if (count != 1) {
+                sequence.add_number(count);
+            }
+            sequence.add(finals[kind]);
+        }
     }
-    if (column != 1) {
-        out += ';';
-        append_number(out, column);
-    }
-    out += 'H';
-}
+    return table;
+}();
 
-// CSI n and a final byte, with a count of 1 left out: CUF, CUB, ECH, REP.
-constexpr int counted_length(int count) {
-    return 3 + (count != 1 ? digits(count) : 0);
-}
-
-inline void append_counted(std::string& out, int count, char final) {
-    out += "\x1b[";
-    if (count != 1) {
-        append_number(out, count);
-    }
-    out += final;
+inline std::string_view counted(Counted kind, int count) {
+    return counted_sequences[static_cast<std::size_t>(kind)][static_cast<std::size_t>(count - 1)]
+        .view();
 }
 
 // DECSTBM of lines top to bottom.
-inline void append_region(std::string& out, int top, int bottom) {
-    out += "\x1b[";
-    append_number(out, top);
-    out += ';';
-    append_number(out, bottom);
-    out += 'r';
-}
+void append_region(std::string& out, int top, int bottom);
+
+// SGR 0.
+inline constexpr std::string_view reset_attributes = "\x1b[0m";
+
+// The SGR sequence that turns pen `from` into pen `to` in `mode`, sending
+// only the parts that change; nothing when they are equal.
+void append_pen_change(std::string& out, ColourMode mode, int from, int to);
 
 } // namespace mirl::platform::sequence

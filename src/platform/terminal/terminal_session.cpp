@@ -3,6 +3,7 @@
 #include "platform/system/run_time_error.hpp"
 #include "platform/system/signals.hpp"
 #include "platform/system/streams.hpp"
+#include "platform/terminal/terminal_sequences.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,18 @@
 #include <unistd.h>
 
 namespace mirl::platform {
+
+namespace {
+
+// What a signal's ending sends where the display releases the terminal: CAN
+// first, which ends a sequence that a write cut short has left open, so that
+// the whole release is read as itself.
+std::string signal_release_of(const Display* display) {
+    const std::string_view release = display != nullptr ? display->release_bytes() : "";
+    return release.empty() ? std::string() : std::string(sequence::cancel).append(release);
+}
+
+} // namespace
 
 TerminalModes::TerminalModes(int fd, int output_fd) : fd_(fd) {
     saved_ = isatty(fd) == 1 && tcgetattr(fd, &original_) == 0;
@@ -96,7 +109,8 @@ char typed_byte(char received, tcflag_t iflag) {
 
 TerminalOwner::TerminalOwner(int input_fd, int output_fd, std::unique_ptr<Display> display)
     : modes_(input_fd, output_fd), output_modes_(TerminalModes::for_output(output_fd, modes_)),
-      output_fd_(output_fd), display_(std::move(display)) {}
+      output_fd_(output_fd), display_(std::move(display)),
+      signal_release_(signal_release_of(display_.get())) {}
 
 TerminalOwner::~TerminalOwner() {
     give_back();
@@ -172,8 +186,7 @@ void TerminalOwner::give_back() noexcept {
     } catch (const TerminationSignal& termination) {
         // The last bytes wait on an output that takes nothing: the files are
         // closed by now, so the program goes the way of the signal.
-        restore_modes_now();
-        hold_ = Hold::given_back;
+        give_back_at_once(last_output_limit);
         die_of(termination.signal);
     }
     restore_modes();
@@ -184,9 +197,7 @@ void TerminalOwner::give_back_at_once(std::chrono::milliseconds limit) noexcept 
     if (hold_ == Hold::given_back) {
         return;
     }
-    if (display_) {
-        write_within(output_fd_, display_->release_bytes(), limit);
-    }
+    write_within(output_fd_, signal_release_, limit);
     restore_modes_now();
     hold_ = Hold::given_back;
 }
@@ -196,7 +207,7 @@ CrashRestore TerminalOwner::crash_restore() const {
         return modes.is_terminal() ? FoundModes{modes.fd(), modes.saved()} : FoundModes{};
     };
     return {
-        .bytes = display_ ? display_->release_bytes() : std::string_view{},
+        .bytes = signal_release_,
         .output_fd = output_fd_,
         .terminals = {found(modes_), found(output_modes_)},
     };

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <termios.h>
 
 namespace mirl::platform {
@@ -114,9 +115,11 @@ class TerminalOwner : public ChildTerminal {
     void give_back() noexcept;
     // The same for a termination signal, without waiting on an output that
     // takes no bytes: the modes set at once, and the bytes of the display's
-    // release given up after `limit`; the last line stays as it stands.
+    // release, after a CAN that ends a sequence a write cut short, given up
+    // after `limit`; the last line stays as it stands.
     void give_back_at_once(std::chrono::milliseconds limit) noexcept;
 
+    // The same bytes and the modes as found, for a crash.
     CrashRestore crash_restore() const;
 
     // Bytes just read from the keys' terminal, made what was typed: keys
@@ -138,6 +141,8 @@ class TerminalOwner : public ChildTerminal {
     TerminalModes output_modes_;
     int output_fd_;
     std::unique_ptr<Display> display_;
+    // What give_back_at_once and a crash send (crash_restore).
+    std::string signal_release_;
     Hold hold_ = Hold::found;
 };
 

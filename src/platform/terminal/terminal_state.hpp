@@ -66,8 +66,13 @@ inline void set_size(TerminalState& terminal, int columns, int lines) {
     terminal.lines = lines > 0 ? lines : frame_lines;
 }
 
+// The one rule for a blank: its glyph is the space (cp437_glyph), which
+// bytes 32 and 0 have and every glyph mode writes as a space, so that it
+// shows only its background and an erase leaves one just like it. The
+// no-break space of 255 looks blank too, but it is a glyph of its own that
+// an erase would not leave.
 inline bool is_blank(ScreenCell cell) {
-    return cell.character == ' ';
+    return cell.character == ' ' || cell.character == 0;
 }
 
 // The attribute bytes have one background, so the cells have one in every

@@ -3,6 +3,7 @@
 #include "platform/system/streams.hpp"
 #include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_profile.hpp"
+#include "platform/terminal/terminal_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -11,15 +12,11 @@ namespace mirl::platform {
 
 namespace {
 
-bool blank(const ScreenCell& cell) {
-    return cp437_glyph(cell.character) == U' ';
-}
-
 // The cells of `line` up to its last non-blank one, and at least the first
 // `least` of them.
 std::vector<std::string> line_glyphs(const FrameLine& line, int least = 0) {
     int length = frame_columns;
-    while (length > least && blank(line[static_cast<std::size_t>(length - 1)])) {
+    while (length > least && is_blank(line[static_cast<std::size_t>(length - 1)])) {
         --length;
     }
     std::vector<std::string> glyphs;

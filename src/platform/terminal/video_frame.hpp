@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace mirl::platform {
 
@@ -20,6 +22,35 @@ inline constexpr int frame_lines = 25;
 
 using FrameLine = std::array<ScreenCell, frame_columns>;
 
+static_assert(std::has_unique_object_representations_v<ScreenCell>,
+              "lines of cells are compared as bytes");
+
+// The first `columns` cells of `a` and `b` are the same. Eight bytes at a
+// time: lines are compared on every present, many times over, and a call of
+// memcmp, which the sanitized builds intercept, costs more than the
+// comparison itself.
+inline bool same_cells(const ScreenCell* a, const ScreenCell* b, int columns) {
+    const auto* left = reinterpret_cast<const unsigned char*>(a);
+    const auto* right = reinterpret_cast<const unsigned char*>(b);
+    const std::size_t size = static_cast<std::size_t>(columns) * sizeof(ScreenCell);
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, left + at, sizeof x);
+        std::memcpy(&y, right + at, sizeof y);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; at < size; ++at) {
+        if (left[at] != right[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 enum class CursorShape : std::uint8_t { underline, half_block };
 
 // Lines top..bottom (1-based) moved up by `count` lines since the last present,
@@ -27,7 +58,7 @@ enum class CursorShape : std::uint8_t { underline, half_block };
 // sends the remaining differences; count 0 means no such hint.
 struct ScrollHint {
     int top = 1;
-    int bottom = 24;
+    int bottom = frame_lines - 1;
     int count = 0;
 };
 

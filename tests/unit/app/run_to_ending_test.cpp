@@ -51,6 +51,8 @@ struct RunCase {
     int status;
     bool reserve_released;
     bool file_created;
+    // The cause for standard error.
+    std::string_view context = "";
 };
 
 TEST(RunToEnding, EveryWayOutBecomesItsEnding) {
@@ -83,9 +85,10 @@ TEST(RunToEnding, EveryWayOutBecomesItsEnding) {
         {"memory runs out", "Harbor", [] { throw std::bad_alloc(); }, true, EndingKind::fatal, 7,
          true, true},
         {"a failure of the standard library", "", [] { throw std::out_of_range("at"); }, true,
-         EndingKind::fatal, 255, false, true},
+         EndingKind::fatal, 255, false, true, "an unexpected failure: at"},
         {"an exception of no kind the program knows", "", [] { throw Unnamed{}; }, true,
-         EndingKind::fatal, 255, false, true},
+         EndingKind::fatal, 255, false, true,
+         "an unexpected failure: an exception of no known kind"},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +107,7 @@ TEST(RunToEnding, EveryWayOutBecomesItsEnding) {
         const Ending ending = run_to_ending(console, app_file, [&] { ++releases; });
         EXPECT_EQ(ending.kind, c.kind);
         EXPECT_EQ(exit_status(ending), c.status);
+        EXPECT_EQ(ending.error.context, c.context);
         EXPECT_EQ(releases, c.reserve_released ? 1 : 0);
         EXPECT_EQ(fs::exists(app_file_name), c.file_created);
     }

@@ -359,6 +359,23 @@ TEST(AppFile, ThroughTheFileSystem) {
          "create 0, write 0",
          "file 0640 " + harbor_light,
          "file 0640 " + old_content},
+        // Without privileges, a copy made without a name can be named only
+        // through /proc.
+        {"an older backup is replaced by a user without privileges",
+         [] {
+             put_file(app_file_name, old_content, 0640);
+             put_file(backup_file_name, "the backup before\r\n", 0600);
+             if (!test::file_permissions_bind()) {
+                 EXPECT_EQ(::chown(".", nobody, nobody), 0);
+                 EXPECT_EQ(::chown(app_file_name, nobody, nobody), 0);
+                 EXPECT_EQ(::chown(backup_file_name, nobody, nobody), 0);
+             }
+         },
+         become_nobody,
+         {create, write},
+         "create 0, write 0",
+         "file 0640 " + harbor_light,
+         "file 0640 " + old_content},
         // Followed, the link would lead the copy back onto the file itself.
         {"a link named MIRL_APP.BAK is replaced, not followed",
          [] {

@@ -10,7 +10,7 @@
 namespace mirl {
 namespace {
 
-class FakeFiles : public OpenFiles {
+class FakeFiles : public platform::OpenFiles {
   public:
     std::vector<std::string>& log;
     std::optional<RunTimeError> failure;

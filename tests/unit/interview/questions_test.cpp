@@ -10,15 +10,6 @@
 namespace mirl::test {
 namespace {
 
-TEST(WelcomeScreen, TextsStandOnTheirLinesInTheirColours) {
-    TestConsole tc;
-    run_until_keys_run_out([&] {
-        ApplicationAnswers answers;
-        ask_contact(tc.console, answers);
-    });
-    EXPECT_TRUE(matches_fixture(tc.screen(), "welcome"));
-}
-
 TEST(WelcomeScreen, EveryAnswerStartsInColumn21InThePromptsColour) {
     TestConsole tc;
     tc.keys.type("Harbor Light BBS\r312\r555\r0147\rSam Example\r");
@@ -78,18 +69,43 @@ TEST(WelcomeScreen, PhoneAndNamePadAreDerivedWithoutChecks) {
     }
 }
 
-TEST(SystemMenu, TwoColumnsInAlternatingColoursAbovethePrompt) {
-    TestConsole tc;
-    show(tc, ask_system, "");
-    // The trailing blank of "Atari ST " is printed, in the colour of its line.
-    EXPECT_TRUE(matches_fixture(tc.screen(), "system_menu"));
+// Each question's screens as the user sees them while it waits for keys,
+// against their fixtures.
+TEST(QuestionScreens, StandAsTheirFixtures) {
+    struct Case {
+        Question question;
+        std::string_view keys;
+        std::string_view fixture;
+    };
+    const Case cases[] = {
+        // The welcome texts stand on their lines in their colours.
+        {ask_contact, "", "welcome"},
+        // Two columns in alternating colours above the prompt; the trailing
+        // blank of "Atari ST " is printed, in the colour of its line.
+        {ask_system, "", "system_menu"},
+        // None of the above asks for a description.
+        {ask_system, "14\r", "system_description"},
+        // The question stands alone on its screen.
+        {ask_hours, "", "hours_question"},
+        // The menu fills lines 1 to 24.
+        {ask_hours, "n\r", "hours_menu"},
+        // Other times are described on their own screen.
+        {ask_hours, "n\r!\r", "hours_description"},
+        // The items, a hint and the prompt.
+        {ask_uart, "", "uart_menu"},
+        // The menu fills lines 1 to 24, the rates in column 50.
+        {ask_modem, "", "modem_menu"},
+        // Yes shows the menu below the question.
+        {ask_lines, "y\r", "lines_menu"},
+    };
+    for (const Case& c : cases) {
+        TestConsole tc;
+        show(tc, c.question, c.keys);
+        EXPECT_TRUE(matches_fixture(tc.screen(), c.fixture));
+    }
 }
 
 TEST(SystemMenu, NoneOfTheAboveAsksForADescription) {
-    TestConsole tc;
-    show(tc, ask_system, "14\r");
-    EXPECT_TRUE(matches_fixture(tc.screen(), "system_description"));
-
     for (const std::string_view description : {"Home-built Z80 box", ""}) {
         TestConsole answered;
         answered.keys.type("14\r" + std::string(description) + "\r");
@@ -98,21 +114,6 @@ TEST(SystemMenu, NoneOfTheAboveAsksForADescription) {
         EXPECT_EQ(answers.system_code, "??");
         EXPECT_EQ(answers.system_note, "System:  " + std::string(description));
     }
-}
-
-TEST(HoursMenu, FillsLinesOneTo24) {
-    TestConsole tc;
-    tc.keys.type("n\r");
-    ApplicationAnswers answers;
-    run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_menu"));
-}
-
-TEST(HoursMenu, TheQuestionStandsAloneOnItsScreen) {
-    TestConsole tc;
-    ApplicationAnswers answers;
-    run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_question"));
 }
 
 TEST(HoursMenu, AnswersBecomeTheHoursCode) {
@@ -148,26 +149,6 @@ TEST(HoursMenu, AnswersBecomeTheHoursCode) {
     }
 }
 
-TEST(HoursMenu, OtherTimesAreDescribedOnTheirOwnScreen) {
-    TestConsole tc;
-    tc.keys.type("n\r!\r");
-    ApplicationAnswers answers;
-    run_until_keys_run_out([&] { ask_hours(tc.console, answers); });
-    EXPECT_TRUE(matches_fixture(tc.screen(), "hours_description"));
-}
-
-TEST(UartMenu, ItemsHintAndPrompt) {
-    TestConsole tc;
-    show(tc, ask_uart, "");
-    EXPECT_TRUE(matches_fixture(tc.screen(), "uart_menu"));
-}
-
-TEST(ModemMenu, FillsLinesOneTo24WithTheRateInColumn50) {
-    TestConsole tc;
-    show(tc, ask_modem, "");
-    EXPECT_TRUE(matches_fixture(tc.screen(), "modem_menu"));
-}
-
 TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
     TestConsole fresh;
     show(fresh, ask_modem, "");
@@ -187,12 +168,6 @@ TEST(ModemMenu, WrongNumberClearsPausesOnceAndRedrawsTheWholeMenu) {
     EXPECT_EQ(at_pause.at(4, 1).attribute & 0x0F, 15);
     EXPECT_EQ(picture_difference(tc, fresh), "");
     EXPECT_EQ(tc.screen().cursor_row, 24);
-}
-
-TEST(LinesMenu, YesShowsTheMenuBelowTheQuestion) {
-    TestConsole tc;
-    show(tc, ask_lines, "y\r");
-    EXPECT_TRUE(matches_fixture(tc.screen(), "lines_menu"));
 }
 
 TEST(LinesMenu, OnlyYesAndNoDecideTheCode) {

@@ -1,14 +1,13 @@
 #include "key_print.hpp"
 #include "platform/keys/key_source.hpp"
+#include "pseudo_terminal.hpp"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
-#include <pty.h>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -321,23 +320,14 @@ TEST(DecodedKeySource, EachPressComesWithItsBytes) {
 class TerminalKeySource : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        terminal_.emplace(slave_, -1, nullptr);
-        keys_ = make_key_source(slave_, *terminal_, nullptr, Environment{});
+        terminal_.emplace(pty_.slave(), -1, nullptr);
+        keys_ = make_key_source(pty_.slave(), *terminal_, nullptr, Environment{});
     }
     void TearDown() override {
         keys_.reset();
         terminal_.reset();
-        close_master();
-        ::close(slave_);
     }
-    void type(std::string_view bytes) { write_all(master_, bytes); }
-    void close_master() {
-        if (master_ >= 0) {
-            ::close(master_);
-            master_ = -1;
-        }
-    }
+    void type(std::string_view bytes) { write_all(pty_.master(), bytes); }
     Keys read_keys(std::size_t count) {
         Keys got;
         while (got.size() < count) {
@@ -350,19 +340,18 @@ class TerminalKeySource : public ::testing::Test {
         return got;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    test::PseudoTerminal pty_;
     std::optional<TerminalOwner> terminal_;
     std::unique_ptr<KeySource> keys_;
 };
 
 TEST_F(TerminalKeySource, PutsTheTerminalInRawModeUntilTheModesAreGivenBack) {
     termios now{};
-    ASSERT_EQ(tcgetattr(slave_, &now), 0);
+    ASSERT_EQ(tcgetattr(pty_.slave(), &now), 0);
     EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0U);
     keys_.reset();
     terminal_.reset();
-    ASSERT_EQ(tcgetattr(slave_, &now), 0);
+    ASSERT_EQ(tcgetattr(pty_.slave(), &now), 0);
     EXPECT_NE(now.c_lflag & ICANON, 0U);
 }
 
@@ -419,7 +408,7 @@ TEST_F(TerminalKeySource, KeysTypedWhileAChildHasTheTerminalKeepTheirMeaning) {
     const auto until = std::chrono::steady_clock::now() + hard_timeout;
     while (lines_in < 4 && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(::ioctl(slave_, FIONREAD, &lines_in), 0);
+        ASSERT_EQ(::ioctl(pty_.slave(), FIONREAD, &lines_in), 0);
     }
     ASSERT_EQ(lines_in, 4) << "y LF x LF";
     terminal_->take_back_from_child();
@@ -439,19 +428,11 @@ TEST_F(TerminalKeySource, AHangUpIsThrownAsSighupByEveryWait) {
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
-        int master = -1;
-        int slave = -1;
-        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        TerminalOwner terminal(slave, slave, nullptr);
-        const auto keys = make_key_source(slave, terminal, nullptr, {});
-        ::close(master);
-        try {
-            call(*keys);
-            ADD_FAILURE() << "the hang-up was not thrown";
-        } catch (const TerminationSignal& termination) {
-            EXPECT_EQ(termination.signal, SIGHUP);
-        }
-        ::close(slave);
+        test::PseudoTerminal pty;
+        TerminalOwner terminal(pty.slave(), pty.slave(), nullptr);
+        const auto keys = make_key_source(pty.slave(), terminal, nullptr, {});
+        pty.hang_up();
+        EXPECT_TRUE(test::throws_hang_up(call, *keys));
     }
 }
 

@@ -373,7 +373,7 @@ TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {
     const ssize_t n = ::read(master, shown.data(), shown.size());
     ASSERT_GT(n, 0);
     EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(n)),
-              sequence::shapes_of(CursorShapes::decscusr).release);
+              "\x18" + std::string(sequence::shapes_of(CursorShapes::decscusr).release));
     ::close(terminal);
     ::close(master);
 }

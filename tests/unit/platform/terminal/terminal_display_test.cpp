@@ -1,12 +1,10 @@
-#include "platform/system/signals.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_painter.hpp"
+#include "pseudo_terminal.hpp"
 
-#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -365,20 +363,12 @@ TEST(TerminalDisplay, ATerminalThatHasHungUpIsAHangUp) {
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
-        int master = -1;
-        int slave = -1;
-        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        test::PseudoTerminal pty;
         const TerminalProfile profile{ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr,
                                       true};
-        TerminalDisplay display(slave, profile, {80, 24});
-        ::close(master);
-        try {
-            call(display);
-            ADD_FAILURE() << "the hang-up was not thrown";
-        } catch (const TerminationSignal& termination) {
-            EXPECT_EQ(termination.signal, SIGHUP);
-        }
-        ::close(slave);
+        TerminalDisplay display(pty.slave(), profile, {80, 24});
+        pty.hang_up();
+        EXPECT_TRUE(test::throws_hang_up(call, display));
     }
 }
 

@@ -64,12 +64,12 @@ struct Rig {
         : profile(profile), terminal(columns, lines, profile.glyphs != GlyphMode::ascii) {
         platform::set_size(shown, columns, lines);
         screen.reset();
-        sent = platform::paint_afresh(shown, platform::VideoFrame{}, profile);
+        sent = take(platform::paint_afresh(shown, platform::VideoFrame{}, profile));
         terminal.feed(test::as_utf8(profile.glyphs, sent));
     }
 
     std::string present() {
-        sent = platform::paint(shown, screen.frame(), profile);
+        sent = take(platform::paint(shown, screen.frame(), profile));
         screen.scroll = {};
         terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
@@ -77,9 +77,15 @@ struct Rig {
 
     // The last frame in full, on a terminal cleared first.
     std::string repaint() {
-        sent = platform::paint_afresh(shown, screen.frame(), profile);
+        sent = take(platform::paint_afresh(shown, screen.frame(), profile));
         terminal.feed(test::as_utf8(profile.glyphs, sent));
         return sent;
+    }
+
+    // The painting's bytes, its terminal kept.
+    std::string take(platform::Painting painting) {
+        shown = painting.after;
+        return painting.bytes;
     }
 
     TerminalProfile profile;
@@ -318,7 +324,7 @@ TEST(TerminalPainter, CursorShapeIsSentOnlyWhenItChanges) {
         EXPECT_EQ(rig.present(), "\x1b[?25l");
         rig.screen.cursor_visible = true;
         EXPECT_EQ(rig.present(), "\x1b[?25h");
-        const std::string sent(platform::release(rig.shown, rig.profile));
+        const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
         EXPECT_EQ(std::regex_search(sent, any_shape), shapes);
         EXPECT_NE(sent.find(c.reset), std::string::npos);
     }
@@ -331,7 +337,7 @@ TEST(TerminalPainter, ReleaseGivesTheTerminalBackWithThePictureOnIt) {
     }
     rig.screen.print_text("end", false);
     show_prompt(rig);
-    const std::string sent(platform::release(rig.shown, rig.profile));
+    const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
     rig.terminal.feed(sent);
     for (const char* sequence : {"\x1b[?25h", "\x1b[0 q", "\x1b[r", "\x1b[0m"}) {
         EXPECT_EQ(count_of(sent, sequence), 1) << sequence;
@@ -349,7 +355,7 @@ TEST(TerminalPainter, LinuxConsoleGetsItsOwnCursorSequences) {
     show_prompt(rig);
     EXPECT_EQ(count_of(rig.sent, "\x1b[?2c"), 1);
     EXPECT_EQ(count_of(rig.sent, " q"), 0);
-    const std::string sent(platform::release(rig.shown, rig.profile));
+    const std::string sent = rig.take(platform::release(rig.shown, rig.profile));
     EXPECT_EQ(count_of(sent, "\x1b[?0c"), 1);
     EXPECT_EQ(count_of(sent, " q"), 0);
 }
@@ -657,6 +663,34 @@ TEST(TerminalPainter, EraseBelowTheCursorComesFirstWhereThatIsShorter) {
         EXPECT_EQ(count_of(sent, "\x1b[?25"), 0) << sent;
         EXPECT_TRUE(shows_model(rig));
     }
+}
+
+// A header that stays, one cell of it changed, over a screen cleared to its
+// end but for a line: the erase goes below the header, which keeps what it
+// shows, rather than before it, which would draw all of it again.
+TEST(TerminalPainter, EraseBelowStartsUnderAFirstChangedLineThatKeepsItsCells) {
+    Rig rig(ansi16_bce);
+    rig.screen.set_colours(15, 1);
+    rig.screen.clear_screen();
+    rig.screen.print_text(std::string(80, '='), false);
+    rig.screen.set_colours(7, 0);
+    for (int row = 2; row <= 20; ++row) {
+        for (int column = 1; column <= 60; ++column) {
+            rig.screen.at(row, column) = ScreenCell{'x', 0x07};
+        }
+    }
+    rig.present();
+    rig.screen.at(1, 40) = ScreenCell{'#', 0x1F};
+    for (int row = 2; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            rig.screen.at(row, column) = ScreenCell{' ', 0x07};
+        }
+    }
+    rig.screen.at(12, 1) = ScreenCell{'!', 0x07};
+    const std::string sent = rig.present();
+    EXPECT_EQ(count_of(sent, "\x1b[J"), 1) << sent;
+    EXPECT_EQ(count_of(sent, "="), 0) << sent;
+    EXPECT_TRUE(shows_model(rig));
 }
 
 TEST(TerminalPainter, RepaintAfterAResizeShowsThePictureAgain) {

@@ -1,73 +1,12 @@
-#include "compiled_descriptions.hpp"
 #include "platform/terminal/terminal_profile.hpp"
-#include "temp_dir.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
 namespace mirl::platform {
 namespace {
-
-// The system's own database, for the names the program meets most.
-TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
-    const auto xterm = read_terminal_description("xterm-256color");
-    ASSERT_TRUE(xterm);
-    EXPECT_EQ(xterm->colours, 256);
-    EXPECT_TRUE(xterm->background_colour_erase);
-    EXPECT_TRUE(xterm->repeat);
-    EXPECT_TRUE(xterm->cursor_shapes);
-    EXPECT_TRUE(xterm->erase_characters);
-    const auto screen = read_terminal_description("screen");
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->colours, 8);
-    EXPECT_FALSE(screen->background_colour_erase);
-    EXPECT_FALSE(screen->repeat);
-    EXPECT_FALSE(screen->direct_colour);
-    EXPECT_FALSE(screen->cursor_shapes);
-    const auto vt100 = read_terminal_description("vt100");
-    ASSERT_TRUE(vt100);
-    EXPECT_EQ(vt100->colours, 0);
-    EXPECT_FALSE(vt100->cursor_shapes);
-    EXPECT_FALSE(vt100->erase_characters);
-    const auto ansi = read_terminal_description("ansi");
-    ASSERT_TRUE(ansi);
-    EXPECT_TRUE(ansi->repeat);
-    EXPECT_FALSE(ansi->background_colour_erase);
-    EXPECT_FALSE(read_terminal_description("no-such-terminal-anywhere"));
-    EXPECT_FALSE(read_terminal_description(""));
-}
-
-// Direct colour is told by either flag, and only in the description of a
-// terminal that has it: no installed entry has Tc, so these are compiled
-// here and found through TERMINFO, as a user's own entries are.
-TEST(TerminalDescription, TcOrRgbInADescriptionMeansDirectColour) {
-    const e2e::TempDir dir;
-    const std::string database = test::compile_descriptions(dir, R"(
-mirl-tc|xterm-256color and Tc,
-	Tc, use=xterm-256color,
-mirl-rgb|xterm-256color and RGB,
-	RGB, use=xterm-256color,
-mirl-plain|xterm-256color as it is,
-	use=xterm-256color,
-)");
-    ASSERT_EQ(::setenv("TERMINFO", database.c_str(), 1), 0);
-    struct Case {
-        const char* term;
-        bool direct_colour;
-    };
-    const Case cases[] = {{"mirl-tc", true}, {"mirl-rgb", true}, {"mirl-plain", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.term);
-        const auto description = read_terminal_description(c.term);
-        ASSERT_TRUE(description);
-        EXPECT_EQ(description->direct_colour, c.direct_colour);
-        EXPECT_EQ(description->colours, 256);
-    }
-    ::unsetenv("TERMINFO");
-}
 
 // What the terminal database says of the names the cases use: colours,
 // direct colour, bce, REP, cursor shapes and the size.
@@ -313,77 +252,10 @@ TEST(TerminalProfile, ErasesCellsWhereTheTerminalHasTheErase) {
     }
 }
 
-TEST(ColourMode, PenChangesSendOnlyWhatChanges) {
-    struct Case {
-        ColourMode mode;
-        int from;
-        int to;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        // PC blue is ANSI 4, PC yellow (bright brown) ANSI bright 3.
-        {ColourMode::ansi16, unknown_pen, 0x1E, "\x1b[0;93;44m"},
-        {ColourMode::ansi16, 0x1E, 0x1F, "\x1b[97m"},
-        {ColourMode::ansi16, 0x1F, 0x07, "\x1b[37;40m"},
-        {ColourMode::ansi16, 0x07, 0x04, "\x1b[31m"},
-        {ColourMode::ansi16, 0x07, 0x06, "\x1b[33m"},
-        {ColourMode::ansi16, 0x07, 0x03, "\x1b[36m"},
-        // After SGR 0 the defaults need no second reset.
-        {ColourMode::ansi16, default_pen, 0x07, "\x1b[37;40m"},
-        {ColourMode::ansi16, 0x07, default_pen, "\x1b[0m"},
-        {ColourMode::ansi16, 0x07, 0x07, ""},
-        {ColourMode::bold_bright, unknown_pen, 0x1E, "\x1b[0;1;33;44m"},
-        {ColourMode::bold_bright, 0x1E, 0x1F, "\x1b[37m"},
-        {ColourMode::bold_bright, 0x07, 0x0F, "\x1b[1m"},
-        // Bold only goes with SGR 0.
-        {ColourMode::bold_bright, 0x0F, 0x07, "\x1b[0;37;40m"},
-        {ColourMode::bold_bright, 0x1F, 0x06, "\x1b[0;33;40m"},
-        {ColourMode::truecolor, unknown_pen, 0x1E, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
-        {ColourMode::truecolor, 0x07, 0x06, "\x1b[38;2;170;85;0m"},
-        {ColourMode::truecolor, 0x07, 0x17, "\x1b[48;2;0;0;170m"},
-        // Brown is 130 (#AF5F00) and blue 19 of the fixed part of the palette.
-        {ColourMode::palette256, unknown_pen, 0x16, "\x1b[0;38;5;130;48;5;19m"},
-        {ColourMode::palette256, 0x07, 0x0F, "\x1b[38;5;231m"},
-        {ColourMode::palette256, 0x17, 0x07, "\x1b[48;5;16m"},
-        {ColourMode::none, unknown_pen, default_pen, "\x1b[0m"},
-        {ColourMode::none, default_pen, default_pen, ""},
-    };
-    for (const Case& c : cases) {
-        std::string out;
-        append_pen_change(out, c.mode, c.from, c.to);
-        EXPECT_EQ(out, c.bytes) << static_cast<int>(c.mode) << ": " << c.from << " -> " << c.to;
-    }
-}
-
 TEST(ColourMode, BlinkIsNotShownAndNoColourModeHasOnePen) {
     EXPECT_EQ(pen_for(ColourMode::ansi16, 0x9E), pen_for(ColourMode::ansi16, 0x1E));
     EXPECT_EQ(pen_for(ColourMode::none, 0x1E), default_pen);
     EXPECT_EQ(pen_for(ColourMode::none, 0x07), default_pen);
-}
-
-TEST(GlyphMode, EveryModeHasASafeFormForEachByte) {
-    struct Case {
-        GlyphMode mode;
-        std::uint8_t c;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {GlyphMode::utf8, 'A', "A"},       {GlyphMode::utf8, 0x00, " "},
-        {GlyphMode::utf8, 0x01, "\u263A"}, {GlyphMode::utf8, 0x0D, "\u266A"},
-        {GlyphMode::utf8, 0x1B, "\u2190"}, {GlyphMode::utf8, 0x7F, "\u2302"},
-        {GlyphMode::utf8, 0xDB, "\u2588"}, {GlyphMode::utf8, 0xFF, "\u00A0"},
-        {GlyphMode::cp437, 'A', "A"},      {GlyphMode::cp437, 0xDB, "\xDB"},
-        {GlyphMode::cp437, 0x00, " "},     {GlyphMode::cp437, 0x1B, "?"},
-        {GlyphMode::cp437, 0x0A, "?"},     {GlyphMode::cp437, 0x7F, "?"},
-        {GlyphMode::ascii, 'A', "A"},      {GlyphMode::ascii, 0xDB, "?"},
-        {GlyphMode::ascii, 0x07, "?"},     {GlyphMode::ascii, 0x00, " "},
-        {GlyphMode::ascii, 0xFF, " "},     {GlyphMode::ascii, 0x7F, "?"},
-    };
-    for (const Case& c : cases) {
-        std::string out;
-        append_glyph(out, c.mode, c.c);
-        EXPECT_EQ(out, c.bytes) << static_cast<int>(c.mode) << ": " << int{c.c};
-    }
 }
 
 } // namespace

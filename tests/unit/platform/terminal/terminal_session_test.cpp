@@ -3,12 +3,16 @@
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_sequences.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "pseudo_terminal.hpp"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pty.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,17 +25,12 @@ namespace {
 class OwnedTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         ASSERT_EQ(tcgetattr(slave_, &found_), 0);
         auto display = std::make_unique<test::RecordingDisplay>();
         display_ = display.get();
         owner_ = std::make_unique<TerminalOwner>(slave_, slave_, std::move(display));
     }
-    void TearDown() override {
-        owner_.reset();
-        ::close(master_);
-        ::close(slave_);
-    }
+    void TearDown() override { owner_.reset(); }
     bool raw() const {
         termios now{};
         tcgetattr(slave_, &now);
@@ -44,8 +43,8 @@ class OwnedTerminal : public ::testing::Test {
                now.c_oflag == found_.c_oflag;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    test::PseudoTerminal pty_;
+    const int slave_ = pty_.slave();
     termios found_{};
     test::RecordingDisplay* display_ = nullptr;
     std::unique_ptr<TerminalOwner> owner_;
@@ -134,7 +133,11 @@ TEST_F(OwnedTerminal, AnOutputOnlyTerminalIsTakenAndGivenBackWithTheKeys) {
 class StalledDisplay : public test::RecordingDisplay {
   public:
     void release() override { throw TerminationSignal{SIGTERM}; }
+    std::string_view release_bytes() const override { return "<release>"; }
 };
+
+// The program dies of the signal with the modes as found, and the release
+// is sent whole, after a CAN that ends the sequence it may have cut.
 
 TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     const pid_t child = ::fork();
@@ -152,8 +155,14 @@ TEST_F(OwnedTerminal, ATerminationWhileTheLastBytesWaitIsNotLost) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(as_found());
+    std::array<char, 64> shown{};
+    ::fcntl(pty_.master(), F_SETFL, O_NONBLOCK);
+    const ssize_t n = ::read(pty_.master(), shown.data(), shown.size());
+    EXPECT_EQ(std::string_view(shown.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              "\x18<release>");
 }
 
+// After a CAN, which ends a sequence that the signal's cut write left open.
 TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
     for (const CursorShapes shapes :
          {CursorShapes::decscusr, CursorShapes::linux_console, CursorShapes::none}) {
@@ -161,7 +170,7 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
         profile.cursor_shapes = shapes;
         const TerminalOwner owner(-1, 1, std::make_unique<TerminalDisplay>(1, profile));
         const CrashRestore crash = owner.crash_restore();
-        EXPECT_EQ(crash.bytes, sequence::shapes_of(shapes).release);
+        EXPECT_EQ(crash.bytes, "\x18" + std::string(sequence::shapes_of(shapes).release));
         EXPECT_EQ(crash.output_fd, 1);
         EXPECT_EQ(crash.terminals[0].fd, -1);
     }
@@ -173,7 +182,6 @@ TEST(TerminalOwner, ACrashGetsTheBytesOfTheDisplaysRelease) {
 class CookedTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         termios cooked{};
         ASSERT_EQ(tcgetattr(slave_, &cooked), 0);
         cooked.c_iflag |= BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF;
@@ -185,18 +193,14 @@ class CookedTerminal : public ::testing::Test {
         ASSERT_EQ(tcsetattr(slave_, TCSANOW, &cooked), 0);
         ASSERT_EQ(tcgetattr(slave_, &found_), 0);
     }
-    void TearDown() override {
-        ::close(master_);
-        ::close(slave_);
-    }
     termios now() const {
         termios modes{};
         tcgetattr(slave_, &modes);
         return modes;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    test::PseudoTerminal pty_;
+    const int slave_ = pty_.slave();
     termios found_{};
 };
 

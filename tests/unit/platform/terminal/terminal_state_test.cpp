@@ -1,3 +1,4 @@
+#include "platform/terminal/cp437.hpp"
 #include "platform/terminal/terminal_state.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ TEST(TerminalState, BlanksAreAlikeByTheirBackgroundAlone) {
         {ColourMode::ansi16, line({'a', 0x87}), ScreenCell{'a', 0x07}, true},     // blink unseen
         {ColourMode::ansi16, line({' ', 0x07}, 0), ScreenCell{' ', 0x07}, false}, // not known
         {ColourMode::ansi16, line({' ', 0x07}), ScreenCell{'a', 0x07}, false},
+        {ColourMode::ansi16, line({' ', 0x0E}), ScreenCell{0, 0x07}, true},
+        {ColourMode::ansi16, line({' ', 0x07}), ScreenCell{255, 0x07}, false},
         {ColourMode::none, line({' ', 0x17}), ScreenCell{' ', 0x07}, true},
         {ColourMode::none, line({'a', 0x17}), ScreenCell{'b', 0x17}, false},
         {ColourMode::none, line({'a', 0x17}), ScreenCell{'a', 0x4E}, true},
@@ -32,6 +35,15 @@ TEST(TerminalState, BlanksAreAlikeByTheirBackgroundAlone) {
     for (const Case& c : cases) {
         EXPECT_EQ(shows(c.mode, c.shown, 1, c.wanted), c.same)
             << int{c.wanted.character} << ' ' << int{c.wanted.attribute};
+    }
+}
+
+// The one rule for a blank, which the painter, the transcript and the
+// display's bottom line share: the glyph is the space.
+TEST(TerminalState, ABlankIsACellWhoseGlyphIsTheSpace) {
+    for (int c = 0; c < 256; ++c) {
+        const ScreenCell cell{static_cast<std::uint8_t>(c), 0x4E};
+        EXPECT_EQ(is_blank(cell), cp437_glyph(cell.character) == U' ') << c;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/display.hpp"
+#include "platform/terminal/display_choice.hpp"
 
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_profile.hpp"
