@@ -168,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .repeat = (data[1] & 0x80) == 0 ? RepeatedGlyphs::none
                   : glyphs == 3         ? RepeatedGlyphs::all
                                         : RepeatedGlyphs::one_byte,
+        .insert_delete_characters = (data[0] & 0x80) != 0,
     };
     const auto [columns, lines] = sizes[data[1] & 3];
     const std::vector<Key> keys =

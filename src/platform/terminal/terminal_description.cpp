@@ -6,14 +6,15 @@ namespace {
 
 // Named before term.h comes in: it defines `columns` and `lines` as macros.
 TerminalDescription describe(int colours, bool direct_colour, bool background_colour_erase,
-                             bool repeat, bool erase_characters, bool cursor_shapes, int width,
-                             int height) {
+                             bool repeat, bool erase_characters, bool insert_delete_characters,
+                             bool cursor_shapes, int width, int height) {
     TerminalDescription description;
     description.colours = colours;
     description.direct_colour = direct_colour;
     description.background_colour_erase = background_colour_erase;
     description.repeat = repeat;
     description.erase_characters = erase_characters;
+    description.insert_delete_characters = insert_delete_characters;
     description.cursor_shapes = cursor_shapes;
     description.columns = width;
     description.lines = height;
@@ -60,7 +61,8 @@ std::optional<TerminalDescription> read_terminal_description(const std::string& 
     }
     const TerminalDescription description =
         describe(number("colors"), flag("RGB") || flag("Tc"), flag("bce"), has_string("rep"),
-                 has_string("ech"), has_string("Ss"), number("cols"), number("lines"));
+                 has_string("ech"), has_string("ich") && has_string("dch"), has_string("Ss"),
+                 number("cols"), number("lines"));
     del_curterm(cur_term);
     return description;
 }

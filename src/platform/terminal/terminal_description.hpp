@@ -8,14 +8,15 @@
 namespace mirl::platform {
 
 struct TerminalDescription {
-    int colours = 0;                      // "colors"; 0 when the entry names none
-    bool direct_colour = false;           // "RGB" or "Tc": 24-bit colour through SGR 38;2
-    bool background_colour_erase = false; // "bce"
-    bool repeat = false;                  // "rep": REP repeats the glyph just sent
-    bool cursor_shapes = false;           // "Ss": sets the cursor's shape through DECSCUSR
-    int columns = 0;                      // "cols", the size when the terminal tells none
-    int lines = 0;                        // "lines"
-    bool erase_characters = false;        // "ech": ECH erases cells from the cursor
+    int colours = 0;                       // "colors"; 0 when the entry names none
+    bool direct_colour = false;            // "RGB" or "Tc": 24-bit colour through SGR 38;2
+    bool background_colour_erase = false;  // "bce"
+    bool repeat = false;                   // "rep": REP repeats the glyph just sent
+    bool cursor_shapes = false;            // "Ss": sets the cursor's shape through DECSCUSR
+    int columns = 0;                       // "cols", the size when the terminal tells none
+    int lines = 0;                         // "lines"
+    bool erase_characters = false;         // "ech": ECH erases cells from the cursor
+    bool insert_delete_characters = false; // "ich" and "dch": ICH and DCH move cells sideways
 };
 
 // The entry for `term`; nullopt when the database has none. Prints nothing

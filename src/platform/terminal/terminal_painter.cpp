@@ -19,6 +19,11 @@ namespace {
 // the 12 bytes that hide and show it would make it half as long again.
 constexpr std::size_t longest_unhidden_redraw = 24;
 
+// Cells move sideways by at most as many as the line editor takes in one
+// block: the edits of one present.
+constexpr int longest_shift = 16;
+constexpr int cells_that_land = 4;
+
 // The pen changes, worked out once a present: the ways go between the same
 // few pens.
 class PenChanges {
@@ -119,7 +124,8 @@ struct Task {
     Task(const TerminalState& before, const VideoFrame& frame, const TerminalProfile& profile)
         : before(before), frame(frame), profile(profile), glyphs(encoded_glyphs(profile.glyphs)),
           columns(before.drawn_columns()), lines(before.drawn_lines()), erases(can_erase(profile)),
-          erases_line(can_erase_line(before, profile)) {
+          erases_line(can_erase_line(before, profile)),
+          moves_cells(profile.insert_delete_characters && before.columns <= frame_columns) {
         for (int row = 1; row <= lines; ++row) {
             shown_unchanged[static_cast<std::size_t>(row - 1)] =
                 unchanged(before.shown[row - 1], cells(row), columns);
@@ -140,6 +146,9 @@ struct Task {
     const int lines;
     const bool erases;
     const bool erases_line;
+    // Cells may move sideways within a line (ICH, DCH): the cells they push
+    // past its end, or pull in from there, lie inside the picture.
+    const bool moves_cells;
     // Whether each line the terminal shows is the frame's already, asked
     // once for every way that draws over it.
     std::array<bool, frame_lines> shown_unchanged{};
@@ -339,10 +348,144 @@ class Trial {
 
     void draw_line(int row, std::string& out) {
         const ShownLine& shown = before(row);
-        const FrameLine& cells = task_.cells(row);
         if (task_.unchanged_at(shown, row)) {
             return;
         }
+        if (task_.moves_cells && shown.known >= task_.columns) {
+            if (const std::optional<Shift> shift = cheapest_shift(shown, row)) {
+                shift_cells(*shift, row, out);
+                draw_cells(shifted(shown, *shift, row), row, out);
+                return;
+            }
+        }
+        draw_cells(shown, row, out);
+    }
+
+    // Cells moved sideways from `column` on: `count` blanks inserted there
+    // (ICH), the rest moving right, or `count` cells deleted (DCH), the rest
+    // moving left.
+    struct Shift {
+        int column;
+        int count;
+        bool insert;
+    };
+
+    // Where moving the cells of a line that shows `shown` sideways first
+    // makes it shorter to draw: at its first changed cell, by as many cells
+    // as a block of typed characters has at most, where the cells there
+    // move to ones that the frame asks for (the next few of them, as an
+    // edit moves the rest of a line whole). Nothing where no shift is
+    // shorter than the plain drawing.
+    std::optional<Shift> cheapest_shift(const ShownLine& shown, int row) {
+        const FrameLine& cells = task_.cells(row);
+        const ColourMode colours = task_.profile.colours;
+        const int first = changed_columns(shown, cells, task_.columns).first;
+        std::optional<Shift> best;
+        std::size_t least = 0;
+        const Saved saved = save();
+        std::string trial;
+        const auto weigh = [&](const std::optional<Shift>& shift) {
+            trial.clear();
+            if (shift) {
+                shift_cells(*shift, row, trial);
+                draw_cells(shifted(shown, *shift, row), row, trial);
+            } else {
+                draw_cells(shown, row, trial);
+            }
+            if (!shift || trial.size() < least) {
+                best = shift;
+                least = trial.size();
+            }
+            restore(saved);
+        };
+        bool weighed = false;
+        for (int count = 1; count <= longest_shift && first + count <= task_.columns; ++count) {
+            for (const bool insert : {true, false}) {
+                // The cells from `from` on show what the frame asks from `to` on.
+                const int from = insert ? first : first + count;
+                const int to = insert ? first + count : first;
+                // Blanks moved onto blanks spare nothing.
+                bool lands = true;
+                bool glyph = false;
+                for (int i = 0; i < cells_that_land && lands && to + i <= task_.columns &&
+                                from + i <= task_.columns;
+                     ++i) {
+                    lands = shows(colours, shown, from + i, cells[to + i - 1]);
+                    glyph = glyph || !is_blank(cells[to + i - 1]);
+                }
+                if (!lands || !glyph) {
+                    continue;
+                }
+                if (!weighed) {
+                    weigh(std::nullopt);
+                    weighed = true;
+                }
+                weigh(Shift{first, count, insert});
+            }
+        }
+        return best;
+    }
+
+    void shift_cells(const Shift& shift, int row, std::string& out) {
+        move_to({row, shift.column}, out);
+        out += sequence::counted(shift.insert ? sequence::Counted::insert_cells
+                                              : sequence::Counted::delete_cells,
+                                 shift.count);
+        note_change({row, shift.column});
+    }
+
+    // What the line shows after `shift`. The blanks it brings in are to be
+    // drawn, unless they are a delete's at the end of the line that the
+    // terminal erases in the current background and that background is the
+    // frame's there.
+    ShownLine shifted(const ShownLine& shown, const Shift& shift, int row) const {
+        const FrameLine& cells = task_.cells(row);
+        // A cell that does not look as the frame asks, for a cell that is
+        // not known.
+        const auto unlike = [&](int column) {
+            const ScreenCell cell = cells[column - 1];
+            return ScreenCell{static_cast<std::uint8_t>(cell.character == 'x' ? 'y' : 'x'),
+                              cell.attribute};
+        };
+        ShownLine moved = shown;
+        const auto at = [&](int column) -> ScreenCell& { return moved.cells[column - 1]; };
+        if (shift.insert) {
+            for (int column = task_.columns; column >= shift.column + shift.count; --column) {
+                at(column) = shown.cells[column - shift.count - 1];
+            }
+            for (int column = shift.column; column < shift.column + shift.count; ++column) {
+                at(column) = unlike(column);
+            }
+            return moved;
+        }
+        for (int column = shift.column; column <= task_.columns - shift.count; ++column) {
+            at(column) = shown.cells[column + shift.count - 1];
+        }
+        for (int column = task_.columns - shift.count + 1; column <= task_.columns; ++column) {
+            const ScreenCell cell = cells[column - 1];
+            const bool erased_right = task_.erases && is_blank(cell) && fits(settings_.pen, cell);
+            at(column) = erased_right ? cell : unlike(column);
+        }
+        return moved;
+    }
+
+    // What a trial drawing changes, to be undone.
+    struct Saved {
+        TerminalSettings settings;
+        bool changed;
+        Position after_change;
+        bool strayed;
+    };
+    Saved save() const { return {settings_, changed_, after_change_, strayed_}; }
+    void restore(const Saved& saved) {
+        settings_ = saved.settings;
+        changed_ = saved.changed;
+        after_change_ = saved.after_change;
+        strayed_ = saved.strayed;
+    }
+
+    void draw_cells(const ShownLine& shown, int row, std::string& out) {
+        const FrameLine& cells = task_.cells(row);
         const ChangedColumns changed = changed_columns(shown, cells, task_.columns);
         int column = changed.first;
         while (column <= changed.last) {

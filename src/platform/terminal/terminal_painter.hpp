@@ -10,7 +10,11 @@
 // glyphs the terminal shows already, sent again), each blank run (spaces, or
 // an erase where that is shorter), each run of one glyph in one pen (the
 // glyphs, or the glyph and a REP where the terminal repeats that glyph:
-// inside tmux only one sent as a single byte), and the whole present. Of these ways of painting it,
+// inside tmux only one sent as a single byte), each line where the terminal
+// inserts and deletes characters (drawn over what it shows, or over that
+// moved sideways first by an ICH or a DCH at its first changed cell, as an
+// edit inside an answer moves the rest of each of its lines), and the
+// whole present. Of these ways of painting it,
 // each is painted in this order until it cannot win, and the first of the shortest is sent:
 //   - the differences drawn over what the terminal shows;
 //   - a terminal scroll first (the frame's ScrollHint), then the differences;
@@ -26,8 +30,9 @@
 // brings take the current background only on terminals with background
 // colour erase; elsewhere blanks are sent as spaces (a space and a REP where
 // the terminal repeats), except without colours, where the default colours
-// are the right ones. None of them is used where it would reach beyond the
-// 80x25 picture.
+// are the right ones. The blanks that ICH and DCH open are drawn, but for a
+// delete's at the end of a line that the erase leaves right. None of them
+// is used where it would reach beyond the 80x25 picture.
 //
 // Glyphs are sent as UTF-8, as code page 437 bytes or as ASCII, never as a
 // control code. The terminal's autowrap is never used: after a glyph in the

@@ -149,6 +149,7 @@ TerminalProfile choose_profile(const Environment& environment,
     profile.background_colour_erase = description.background_colour_erase || tmux;
     profile.repeat = repeated_glyphs(environment, description);
     profile.erase_characters = description.erase_characters || tmux;
+    profile.insert_delete_characters = description.insert_delete_characters || tmux;
     return profile;
 }
 

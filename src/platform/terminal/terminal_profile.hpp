@@ -50,6 +50,9 @@ struct TerminalProfile {
     // The terminal erases cells within a line (ECH); a VT100 has only the
     // erases to the end of the line and of the display.
     bool erase_characters = true;
+    // The terminal inserts and deletes characters within a line (ICH, DCH),
+    // moving the rest of the line sideways.
+    bool insert_delete_characters = false;
 };
 
 // A terminal whose font is the PC's own (the ANSI-BBS family).
@@ -70,8 +73,9 @@ bool inside_tmux(const Environment& environment);
 // direct colour, the nearest fixed colours of the 256-colour palette where it
 // has that many, else the 16 ANSI colours, and none where its description
 // has none. Cursor shapes only where the terminal is known to take them.
-// Erase in the background and REP where the description says so, or inside
-// tmux, which does both whatever the entries of its names say; never REP
+// Erase in the background, ECH, ICH and DCH, and REP where the description
+// says so, or inside tmux, which does them all whatever the entries of its
+// names say; never REP
 // under GNU screen, which knows none whatever the entry copies. REP after a
 // glyph of one byte only, but in xterm itself from patch 357 on, which
 // repeats every glyph: tmux ignores a REP after a UTF-8 sequence, and so did

@@ -22,6 +22,11 @@
 //   CSI J                     ED: erase from the cursor to the end of the display
 //   CSI K                     EL: erase from the cursor to the end of the line
 //   CSI n X                   ECH: erase n cells from the cursor (n of 1 left out)
+//   CSI n @                   ICH: n blanks in at the cursor, the rest of the
+//                             line moving right (n of 1 left out)
+//   CSI n P                   DCH: n cells out at the cursor, the rest of the
+//                             line moving left, blanks in at its end (n of 1
+//                             left out)
 //   CSI n b                   REP: the glyph just sent n times more (n of 1 left
 //                             out), sent right after it, never past the
 //                             picture's last column, and only after a glyph
@@ -163,10 +168,12 @@ enum class Counted : std::uint8_t {
     cursor_back,    // CUB
     erase_cells,    // ECH
     repeat,         // REP
+    insert_cells,   // ICH
+    delete_cells,   // DCH
 };
 
 inline constexpr auto counted_sequences = [] {
-    constexpr std::array<char, 4> finals{'C', 'D', 'X', 'b'};
+    constexpr std::array<char, 6> finals{'C', 'D', 'X', 'b', '@', 'P'};
     std::array<std::array<Stored, frame_columns>, finals.size()> table{};
     for (std::size_t kind = 0; kind < finals.size(); ++kind) {
         for (int count = 1; count <= frame_columns; ++count) {

@@ -18,6 +18,7 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     EXPECT_TRUE(xterm->repeat);
     EXPECT_TRUE(xterm->cursor_shapes);
     EXPECT_TRUE(xterm->erase_characters);
+    EXPECT_TRUE(xterm->insert_delete_characters);
     const auto screen = read_terminal_description("screen");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->colours, 8);
@@ -25,11 +26,13 @@ TEST(TerminalDescription, ReadFromTheSystemsDatabase) {
     EXPECT_FALSE(screen->repeat);
     EXPECT_FALSE(screen->direct_colour);
     EXPECT_FALSE(screen->cursor_shapes);
+    EXPECT_TRUE(screen->insert_delete_characters);
     const auto vt100 = read_terminal_description("vt100");
     ASSERT_TRUE(vt100);
     EXPECT_EQ(vt100->colours, 0);
     EXPECT_FALSE(vt100->cursor_shapes);
     EXPECT_FALSE(vt100->erase_characters);
+    EXPECT_FALSE(vt100->insert_delete_characters);
     const auto ansi = read_terminal_description("ansi");
     ASSERT_TRUE(ansi);
     EXPECT_TRUE(ansi->repeat);

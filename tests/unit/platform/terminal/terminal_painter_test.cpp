@@ -53,9 +53,24 @@ constexpr TerminalProfile pc_font{ColourMode::bold_bright, GlyphMode::cp437, Cur
                                   false, one_byte};
 constexpr TerminalProfile repeat_no_bce{ColourMode::ansi16, GlyphMode::utf8, decscusr, false,
                                         one_byte};
+// Terminals that insert and delete characters (ICH, DCH): xterm's kind,
+// with the erase in the background and REP; GNU screen's, without either;
+// a VT220, without colours.
+constexpr TerminalProfile xterm_moves{.colours = ColourMode::palette256,
+                                      .glyphs = GlyphMode::utf8,
+                                      .background_colour_erase = true,
+                                      .repeat = every_glyph,
+                                      .insert_delete_characters = true};
+constexpr TerminalProfile screen_moves{
+    .colours = ColourMode::palette256, .glyphs = GlyphMode::utf8, .insert_delete_characters = true};
+constexpr TerminalProfile vt220_moves{.colours = ColourMode::none,
+                                      .glyphs = GlyphMode::utf8,
+                                      .cursor_shapes = CursorShapes::none,
+                                      .insert_delete_characters = true};
 constexpr TerminalProfile every_profile[] = {
-    truecolor,      ansi16,    linux_console,     no_colour,     vt100, truecolor_bce, ansi16_bce,
-    palette256_bce, linux_bce, palette256_repeat, ansi16_repeat, tmux,  repeat_no_bce};
+    truecolor,     ansi16,         linux_console, no_colour,         vt100,         truecolor_bce,
+    ansi16_bce,    palette256_bce, linux_bce,     palette256_repeat, ansi16_repeat, tmux,
+    repeat_no_bce, xterm_moves,    screen_moves,  vt220_moves};
 
 // What the painter's bytes make an in-memory terminal show, and the screen
 // model that feeds it, synced as the console does.
@@ -453,6 +468,57 @@ TEST(TerminalPainter, ErasesCellsOnlyWhereTheTerminalHasTheErase) {
     }
 }
 
+// A character inserted or deleted at the start of an answer of four lines
+// moves the rest of each line sideways where the terminal can (ICH, DCH): a
+// move, the insert or delete and the glyph that wraps across, each line;
+// the whole answer again elsewhere. Where the terminal erases in another
+// colour than the cell's, the blank a delete leaves is drawn; in a window
+// wider than the picture, where cells would move beyond it, nothing moves.
+TEST(TerminalPainter, EditsInsideALongAnswerMoveTheRestSideways) {
+    struct Case {
+        TerminalProfile profile;
+        int columns;
+        std::size_t most; // bytes of the insert, and of the delete
+    };
+    const Case cases[] = {{xterm_moves, 80, 60},        {screen_moves, 80, 75},
+                          {vt220_moves, 80, 60},        {xterm_moves, 100, 400},
+                          {palette256_repeat, 80, 400}, {no_colour, 80, 400}};
+    std::string answer;
+    for (int i = 0; answer.size() < 250; ++i) {
+        answer += i % 6 == 5 ? ' ' : static_cast<char>('a' + i * 7 % 26);
+    }
+    const std::regex moved("\x1b\\[[0-9]*[@P]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile.insert_delete_characters ? "moves cells" : "draws them");
+        SCOPED_TRACE(c.columns);
+        Rig rig(c.profile, c.columns);
+        const bool moves = c.profile.insert_delete_characters && c.columns <= 80;
+        rig.screen.set_colours(14, 1);
+        rig.screen.clear_screen();
+        rig.screen.cursor_row = 7;
+        rig.screen.print_text("Name of BBS      :  ", false);
+        rig.screen.set_colours(15, 1);
+        rig.screen.write_text(answer);
+        rig.present();
+        // The cursor after the insert, and where the delete leaves it; last
+        // a block of two, its second the character that stood there, which
+        // the blanks an insert opens must not be taken to show.
+        for (const auto& [edited, cursor] : {std::pair{"X" + answer, 22},
+                                             {answer + " ", 21},
+                                             {"X" + answer.substr(1, 1) + answer, 23}}) {
+            rig.screen.cursor_row = 7;
+            rig.screen.cursor_column = 21;
+            rig.screen.write_text(edited);
+            rig.screen.cursor_row = 7;
+            rig.screen.cursor_column = cursor;
+            const std::string sent = rig.present();
+            EXPECT_LE(sent.size(), c.most) << sent;
+            EXPECT_EQ(std::regex_search(sent, moved), moves) << sent;
+            EXPECT_TRUE(shows_model(rig));
+        }
+    }
+}
+
 TEST(TerminalPainter, ErasesInTheBackgroundEachBlankNeeds) {
     Rig rig(ansi16_bce);
     fill_screen(rig, '#', 0);
@@ -710,7 +776,8 @@ TEST(TerminalPainter, ShowsEveryFrameOfAWholeInterview) {
     const test::ScratchDirectory dir;
     for (const TerminalProfile profile :
          {ansi16_bce, palette256_bce, truecolor_bce, ansi16, linux_bce, no_colour,
-          palette256_repeat, ansi16_repeat, tmux, pc_font, repeat_no_bce}) {
+          palette256_repeat, ansi16_repeat, tmux, pc_font, repeat_no_bce, xterm_moves, screen_moves,
+          vt220_moves}) {
         SCOPED_TRACE(static_cast<int>(profile.colours) * 100 +
                      static_cast<int>(profile.glyphs) * 10 +
                      (profile.background_colour_erase ? 4 : 0) + static_cast<int>(profile.repeat));

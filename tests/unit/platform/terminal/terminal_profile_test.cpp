@@ -230,25 +230,28 @@ TEST(TerminalProfile, RepeatsAGlyphOfOneByteWhereOnlyThoseAreRepeated) {
     }
 }
 
-// ECH where the entry has it, and inside tmux, which has it whatever the
-// entry of its name says; a VT100 and an unknown name have none.
-TEST(TerminalProfile, ErasesCellsWhereTheTerminalHasTheErase) {
-    TerminalDescription with_ech = colours_256;
-    with_ech.erase_characters = true;
+// ECH, and ICH with DCH, where the entry has them, and inside tmux, which
+// has them whatever the entry of its name says; a VT100 and an unknown name
+// have none.
+TEST(TerminalProfile, ErasesAndMovesCellsWhereTheTerminalCan) {
+    TerminalDescription with_them = colours_256;
+    with_them.erase_characters = true;
+    with_them.insert_delete_characters = true;
     struct Case {
         Terminal terminal;
-        bool erase_characters;
+        bool has_them;
     };
     const Case cases[] = {
-        {env("xterm-256color", nullptr, nullptr, true, with_ech), true},
+        {env("xterm-256color", nullptr, nullptr, true, with_them), true},
         {env("vt100", nullptr, nullptr, true, no_colours), false},
         {env("nosuchterm", nullptr, nullptr, true), false},
         {env("tmux-256color", nullptr, nullptr, true, colours_256_no_bce, "/tmp/tmux-0/x"), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(choose_profile(c.terminal.environment, c.terminal.description).erase_characters,
-                  c.erase_characters)
-            << *c.terminal.environment.term;
+        const TerminalProfile profile =
+            choose_profile(c.terminal.environment, c.terminal.description);
+        EXPECT_EQ(profile.erase_characters, c.has_them) << *c.terminal.environment.term;
+        EXPECT_EQ(profile.insert_delete_characters, c.has_them) << *c.terminal.environment.term;
     }
 }
 

@@ -21,6 +21,8 @@ TEST(TerminalSequences, ParametersOfOneAreLeftOut) {
     EXPECT_EQ(sequence::counted(sequence::Counted::erase_cells, 10), "\x1b[10X");
     EXPECT_EQ(sequence::counted(sequence::Counted::cursor_forward, 80), "\x1b[80C");
     EXPECT_EQ(sequence::counted(sequence::Counted::repeat, 79), "\x1b[79b");
+    EXPECT_EQ(sequence::counted(sequence::Counted::insert_cells, 1), "\x1b[@");
+    EXPECT_EQ(sequence::counted(sequence::Counted::delete_cells, 16), "\x1b[16P");
     std::string region;
     sequence::append_region(region, 1, 24);
     EXPECT_EQ(region, "\x1b[1;24r");
