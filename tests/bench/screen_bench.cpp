@@ -835,7 +835,9 @@ void print_slow_line_cases(const std::vector<RecordedCase>& cases, const auto& h
                 "prompt's screen), the program's, as when it sent every present, ncurses' drawing\n"
                 "the same presents with its typeahead check, and the least\n");
     header();
-    for (const auto& [c, run] : cases) {
+    for (const RecordedCase& recorded : cases) {
+        const SlowLineCase& c = recorded.c;
+        const KeyRun& run = recorded.run;
         std::vector<Figures> figures;
         for (const Terminal& terminal : terminals) {
             figures.push_back(measure(run.presents, run.keys, run.keys, terminal));
