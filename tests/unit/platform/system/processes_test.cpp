@@ -76,7 +76,9 @@ TEST(ProcessRunner, AnInterpreterThatCannotStartFails) {
 }
 
 // No descriptor is left for the pipe of the interpreter's output: the run
-// fails with the reason, and no interpreter starts.
+// fails with the reason, and no interpreter starts. Not under the
+// sanitizers, whose checks need descriptors of their own.
+#ifndef MIRL_SANITIZED
 TEST(ProcessRunner, AnInterpreterWithoutAPipeForItsOutputFails) {
     const ScriptDirectory scripts;
     const std::string path = scripts.script("interpreter.sh", "touch \"$0.ran\"\n");
@@ -103,6 +105,7 @@ TEST(ProcessRunner, AnInterpreterWithoutAPipeForItsOutputFails) {
     EXPECT_EQ(error, EMFILE);
     EXPECT_FALSE(fs::exists(mark));
 }
+#endif
 
 // The program ignores SIGPIPE and SIGINT meanwhile and may block signals; the
 // child must start with none of that.
