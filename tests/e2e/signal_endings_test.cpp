@@ -276,9 +276,11 @@ TEST(SignalEndings, ATerminationWhileNobodyReadsStandardOutputEndsTheProgram) {
         ASSERT_EQ(::pipe2(output.data(), O_CLOEXEC), 0);
         const int room = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
         ASSERT_GT(room, 0);
-        auto app = start_unwatched(dir, {.stdout_fd = output[1]});
+        // Full before the program starts: a program that wrote first would
+        // leave no room for the filler, and the test would block on it.
         const std::string filler(static_cast<std::size_t>(room), '-');
         ASSERT_EQ(::write(output[1], filler.data(), filler.size()), room);
+        auto app = start_unwatched(dir, {.stdout_fd = output[1]});
         app.wait_for_raw_mode();
         app.type(test::worked_example_answers);
         app.wait_for_blocked_output();

@@ -228,6 +228,28 @@ TEST(UnixHabits, TypeShowsAFileThatIsAlsoTheOutputAsItStoodWhenOpened) {
     }
 }
 
+// An ending with a status of its own keeps it when the output then fails on
+// its report: MIRL_APP.TXT cannot be created (75), and /dev/full takes
+// nothing (61). Both causes go to standard error.
+TEST(UnixHabits, AFailedOutputLeavesTheEndingItsStatus) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
+    const int output = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(output, 0);
+    auto app = PtySession::start({.binary = MIRLAPP_BINARY,
+                                  .cwd = dir.str(),
+                                  .input_from = Input::file,
+                                  .input = std::string(worked_example_answers),
+                                  .capture_stderr = true,
+                                  .stdout_fd = output});
+    ::close(output);
+    EXPECT_EQ(app.wait_exit(), (ExitStatus{75, 0}));
+    EXPECT_EQ(app.captured_stderr(), "mirlapp: MIRL_APP.TXT in " + dir.str() +
+                                         " could not be created: Is a directory\n"
+                                         "mirlapp: standard output could not be written: "
+                                         "No space left on device\n");
+}
+
 // Answers piped with Unix line ends, with CR LF or with CR alone give the
 // same application, and the terminal that shows it its modes as found.
 TEST(UnixHabits, PipedAnswersWithAnyLineEndGiveTheSameFile) {

@@ -542,5 +542,30 @@ TEST(AppFile, ThroughTheFileSystem) {
     }
 }
 
+// The descriptors open in this process.
+int open_descriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// Keeping the earlier application leaves nothing open behind it: once the
+// file is closed, the process holds the descriptors it held before.
+TEST(AppFile, TheBackupCopyLeavesNoDescriptorOpen) {
+    test::ScratchDirectory directory;
+    put_file(app_file_name, "an earlier application\r\n", 0644);
+    const int before = open_descriptors();
+    {
+        AppFile file;
+        file.create_app_file();
+        EXPECT_TRUE(file.earlier_application_in_backup());
+        file.close_open_files();
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
 } // namespace
 } // namespace mirl

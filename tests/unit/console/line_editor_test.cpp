@@ -147,6 +147,13 @@ TEST(LineEditor, CursorMovesWriteNothingNew) {
          "cd",
          0, ctrl_right, 3}, // codes above 127 separate words
         {"a1_B2", 0, ctrl_right, 3},
+        // Digits and letters to the ends of their ranges are words, the
+        // characters just beside them not.
+        {"09 AZ az", 0, ctrl_right, 3},
+        {"09 AZ az", 3, ctrl_right, 6},
+        {"09 AZ az", 8, ctrl_left, 6},
+        {"a/:@[`{b", 0, ctrl_right, 7},
+        {"a/:@[`{b", 7, ctrl_left, 0},
         {"ab cd", 3, home, 0},
         {"ab cd", 3, typed(11), 0},
         {"ab cd", 1, end, 5},

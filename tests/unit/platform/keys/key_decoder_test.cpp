@@ -209,6 +209,13 @@ TEST(KeyDecoder, EraseByteIsBackspaceWhenItIsAControlCode) {
     expect_complete({"\010\177", {typed(8), typed(8)}}, {.erase_byte = 8});
     expect_complete({"#\177", {typed('#'), typed(8)}}, {.erase_byte = '#'});
     expect_complete({"\003\r", {typed(3), typed(13)}}, {.erase_byte = 3});
+    // Ctrl-K has no meaning of its own; NUL, Tab, LF and CR have.
+    expect_complete({"\013\177", {typed(8), typed(8)}}, {.erase_byte = 013});
+    expect_complete({"\0\177"sv, {typed('2', ctrl), typed(8)}}, {.erase_byte = 0});
+    for (const std::uint8_t meaning : {9, 10, 13}) {
+        const std::string bytes{static_cast<char>(meaning), '\177'};
+        expect_complete({bytes, {typed(meaning), typed(8)}}, {.erase_byte = meaning});
+    }
 }
 
 TEST(KeyDecoder, AltAsEscBeforeACharacter) {

@@ -3,6 +3,7 @@
 #include "platform/terminal/terminal_session.hpp"
 #include "temp_dir.hpp"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,38 @@ TEST(ProcessRunner, AnInterpreterThatCannotStartFails) {
     EXPECT_EQ(run(not_executable, {"/C", "TYPE X"}).result, SpawnResult::failed);
     EXPECT_EQ(run("", {}).result, SpawnResult::failed);
 }
+
+// No descriptor is left for the pipe of the interpreter's output: the run
+// fails with the reason, and no interpreter starts. Not under the
+// sanitizers, whose checks need descriptors of their own.
+#ifndef MIRL_SANITIZED
+TEST(ProcessRunner, AnInterpreterWithoutAPipeForItsOutputFails) {
+    const ScriptDirectory scripts;
+    const std::string path = scripts.script("interpreter.sh", "touch \"$0.ran\"\n");
+    const fs::path mark = path + ".ran";
+    TerminalOwner terminal(-1, -1, nullptr);
+    PosixSignalWatch watch(CrashRestore{}, {});
+    const auto runner = make_process_runner(terminal, watch, Environment{});
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 64);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> taken;
+    for (int fd = ::dup(STDERR_FILENO); fd >= 0; fd = ::dup(STDERR_FILENO)) {
+        taken.push_back(fd);
+    }
+    const SpawnResult result = runner->run(path, {}, [](std::string_view) {});
+    const int error = runner->start_error();
+    for (const int fd : taken) {
+        ::close(fd);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(result, SpawnResult::failed);
+    EXPECT_EQ(error, EMFILE);
+    EXPECT_FALSE(fs::exists(mark));
+}
+#endif
 
 // The program ignores SIGPIPE and SIGINT meanwhile and may block signals; the
 // child must start with none of that.

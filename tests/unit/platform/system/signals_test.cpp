@@ -339,6 +339,34 @@ TEST(SignalWatch, AStopWhileAWriteBlocksStopsAtOnce) {
     EXPECT_EQ(read_all(child.report), "w");
 }
 
+// Before any watch exists (the help, the version), a write that blocks only
+// waits for room: no stop has been asked for. (Run alone, as ctest runs each
+// test, the process has had no watch before this one.)
+TEST(SignalWatch, AWriteThatBlocksBeforeAnyWatchWaitsForRoom) {
+    FullPipe full;
+    const Child child = fork_child(
+        [&full](int report) { say(report, write_once(full.ends[1], "x") == 1 ? 'w' : '?'); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    int status = 0;
+    pid_t seen = 0;
+    while (seen == 0 && !e2e::sleeps_in_write(child.pid) &&
+           std::chrono::steady_clock::now() < deadline) {
+        seen = ::waitpid(child.pid, &status, WUNTRACED | WNOHANG);
+        ::usleep(1000);
+    }
+    EXPECT_EQ(seen, 0) << "the write stopped the process";
+    if (seen != 0 && WIFSTOPPED(status)) {
+        ::kill(child.pid, SIGCONT);
+    }
+    std::array<char, 4096> room{};
+    EXPECT_GT(::read(full.ends[0], room.data(), room.size()), 0);
+    if (seen == 0 || WIFSTOPPED(status)) {
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_all(child.report), "w");
+}
+
 // A crash on a terminal: the cursor and the drawing state are reset and the
 // modes found at start are back when the process has died of the signal.
 TEST(SignalWatch, ACrashGivesTheTerminalBackBeforeItsDefaultAction) {

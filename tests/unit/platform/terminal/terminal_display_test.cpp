@@ -349,6 +349,29 @@ TEST(TerminalDisplay, SizeMessageStandsInPlaceOfThePicture) {
     EXPECT_EQ(piped.sent().find('Q'), std::string::npos);
 }
 
+// A terminal that tells only one of its dimensions (stty rows 25 on a line
+// of no size) tells no size: the fallback stands for both, here one too
+// small for the picture.
+TEST(TerminalDisplay, ASizeWithoutColumnsOrLinesIsNoSize) {
+    for (const auto& [columns, lines] : {std::pair{0, 25}, std::pair{80, 0}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(lines));
+        winsize told{};
+        told.ws_col = static_cast<unsigned short>(columns);
+        told.ws_row = static_cast<unsigned short>(lines);
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &told), 0);
+        const TerminalProfile profile{ColourMode::ansi16, GlyphMode::utf8, CursorShapes::decscusr,
+                                      true};
+        {
+            TerminalDisplay display(slave, profile, {70, 20});
+            EXPECT_FALSE(display.fits());
+        }
+        ::close(slave);
+        ::close(master);
+    }
+}
+
 // A terminal that has hung up tells no size and takes no byte: the look at
 // its size throws the hang-up, SIGHUP, instead of taking the fallback and
 // going on as though the window had grown, and so does a write to it.
