@@ -230,7 +230,7 @@ TEST(UnixHabits, TypeShowsAFileThatIsAlsoTheOutputAsItStoodWhenOpened) {
 
 // An ending with a status of its own keeps it when the output then fails on
 // its report: MIRL_APP.TXT cannot be created (75), and /dev/full takes
-// nothing (61). Both causes go to standard error.
+// nothing (61). Both causes go to standard error, and the report after them.
 TEST(UnixHabits, AFailedOutputLeavesTheEndingItsStatus) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "MIRL_APP.TXT");
@@ -244,10 +244,13 @@ TEST(UnixHabits, AFailedOutputLeavesTheEndingItsStatus) {
                                   .stdout_fd = output});
     ::close(output);
     EXPECT_EQ(app.wait_exit(), (ExitStatus{75, 0}));
-    EXPECT_EQ(app.captured_stderr(), "mirlapp: MIRL_APP.TXT in " + dir.str() +
-                                         " could not be created: Is a directory\n"
-                                         "mirlapp: standard output could not be written: "
-                                         "No space left on device\n");
+    const std::regex lines("mirlapp: MIRL_APP.TXT in " + dir.str() +
+                           " could not be created: Is a directory\n"
+                           "mirlapp: standard output could not be written: "
+                           "No space left on device\n"
+                           "mirlapp: Path/File access error in module DIREVAD  at address "
+                           "[0-9A-F]{4}:[0-9A-F]{4}\n");
+    EXPECT_TRUE(std::regex_match(app.captured_stderr(), lines)) << app.captured_stderr();
 }
 
 // Answers piped with Unix line ends, with CR LF or with CR alone give the
