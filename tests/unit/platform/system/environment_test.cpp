@@ -1,6 +1,7 @@
 #include "platform/system/environment.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -152,6 +153,26 @@ TEST(Environment, Utf8CodesetNames) {
     EXPECT_FALSE(is_utf8_codeset("ANSI_X3.4-1968"));
     EXPECT_FALSE(is_utf8_codeset("ISO-8859-1"));
     EXPECT_FALSE(is_utf8_codeset(""));
+}
+
+// The bytes of address space the process holds (VmSize), from /proc.
+std::size_t address_space() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+TEST(MemoryReserve, TheCheckedHeadroomIsGivenBackAndOnlyTheKeptBytesStay) {
+    constexpr std::size_t headroom = std::size_t{1} << 30;
+    const std::size_t before = address_space();
+    ASSERT_GT(before, 0u);
+    MemoryReserve reserve(headroom, 4096);
+    EXPECT_TRUE(reserve.available());
+    EXPECT_LT(address_space(), before + headroom / 2);
 }
 
 } // namespace

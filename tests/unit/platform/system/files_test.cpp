@@ -1,8 +1,13 @@
 #include "platform/system/files.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace mirl::platform {
 namespace {
@@ -30,6 +35,29 @@ TEST(FileErrors, NumbersDependOnTheOperation) {
         EXPECT_EQ(create_error_number(c.os_error), c.on_create);
         EXPECT_EQ(write_error_number(c.os_error), c.on_write);
     }
+}
+
+// An errno left at EINTR by an earlier call is no interrupted read: every
+// byte is copied, and the copy ends.
+TEST(BackupCopy, AnEarlierInterruptionLeavesTheCopyWhole) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::string room = (std::filesystem::temp_directory_path() / "mirl-backup-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(room.data()), nullptr);
+    std::filesystem::current_path(room);
+    const std::string content(40000, 'x');
+    std::ofstream("APP.TXT", std::ios::binary) << content;
+    {
+        WriteOnlyFile file;
+        ASSERT_EQ(file.open("APP.TXT"), 0);
+        errno = EINTR;
+        const BackupCopy copy = file.keep_backup_copy("APP.TXT", "APP.BAK");
+        EXPECT_TRUE(copy.made);
+        EXPECT_EQ(copy.error, 0);
+    }
+    std::ifstream backup("APP.BAK", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), content);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(room);
 }
 
 } // namespace
