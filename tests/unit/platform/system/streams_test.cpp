@@ -33,17 +33,47 @@ struct FullPipe {
     std::array<int, 2> fds{};
 };
 
+// Blocking, or non-blocking by the caller's choice: the write waits for a
+// reader either way, and a termination ends the wait.
 TEST(Streams, ATerminationSignalEndsAWriteThatWaits) {
+    for (const int flags : {0, O_NONBLOCK}) {
+        SCOPED_TRACE(flags);
+        const PosixSignalWatch watch(CrashRestore{}, {});
+        const FullPipe pipe;
+        ::fcntl(pipe.fds[1], F_SETFL, flags);
+        const pthread_t writer = ::pthread_self();
+        std::thread sender([writer] {
+            std::this_thread::sleep_for(100ms);
+            ::pthread_kill(writer, SIGTERM);
+        });
+        EXPECT_THROW(write_all(pipe.fds[1], "more"), TerminationSignal);
+        sender.join();
+        EXPECT_NO_THROW(throw_pending_termination());
+    }
+}
+
+// A termination that another thread takes does not interrupt the wait:
+// the wait hears of it all the same.
+TEST(Streams, ATerminationTakenElsewhereEndsAWriteThatWaits) {
     const PosixSignalWatch watch(CrashRestore{}, {});
     const FullPipe pipe;
-    const pthread_t writer = ::pthread_self();
-    std::thread sender([writer] {
-        std::this_thread::sleep_for(100ms);
-        ::pthread_kill(writer, SIGTERM);
+    ::fcntl(pipe.fds[1], F_SETFL, O_NONBLOCK);
+    bool thrown = false;
+    std::thread writer([&] {
+        sigset_t terminations;
+        sigemptyset(&terminations);
+        sigaddset(&terminations, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &terminations, nullptr);
+        try {
+            write_all(pipe.fds[1], "more");
+        } catch (const TerminationSignal&) {
+            thrown = true;
+        }
     });
-    EXPECT_THROW(write_all(pipe.fds[1], "more"), TerminationSignal);
-    sender.join();
-    EXPECT_NO_THROW(throw_pending_termination());
+    std::this_thread::sleep_for(100ms);
+    ::pthread_kill(::pthread_self(), SIGTERM);
+    writer.join();
+    EXPECT_TRUE(thrown);
 }
 
 TEST(Streams, TheLastOutputIsGivenUpWhenNobodyReads) {
