@@ -190,6 +190,7 @@ class CookedTerminal : public ::testing::Test {
         cooked.c_cflag = (cooked.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7;
         cooked.c_cc[VMIN] = 0;
         cooked.c_cc[VTIME] = 5;
+        cooked.c_cc[VERASE] = 010; // stty erase ^H, not the usual DEL
         ASSERT_EQ(tcsetattr(slave_, TCSANOW, &cooked), 0);
         ASSERT_EQ(tcgetattr(slave_, &found_), 0);
     }
@@ -232,7 +233,7 @@ TEST_F(CookedTerminal, RawModeClearsEveryFlagThatWouldTakeAKey) {
     EXPECT_EQ(raw.c_cc[VMIN], 1);
     EXPECT_EQ(raw.c_cc[VTIME], 0);
     EXPECT_EQ(raw.c_cc[VERASE], found_.c_cc[VERASE]);
-    EXPECT_EQ(modes.erase_byte(), found_.c_cc[VERASE]);
+    EXPECT_EQ(modes.erase_byte(), 010);
 }
 
 // A terminal that only shows the output, the keys coming from elsewhere:
