@@ -160,6 +160,21 @@ TEST(TerminalPainter, TypedCharacterAtTheEndCostsOneByte) {
     }
 }
 
+// Down to the start of a line below, a carriage return and line feeds are
+// shorter than a cursor position.
+TEST(TerminalPainter, TheCursorGoesDownByLineFeedsWhereThatIsShorter) {
+    for (const TerminalProfile profile : every_profile) {
+        Rig rig(profile);
+        show_prompt(rig);
+        rig.screen.print_text("", true);
+        EXPECT_EQ(rig.present(), "\r\n");
+        rig.screen.print_text("", true);
+        rig.screen.print_text("", true);
+        EXPECT_EQ(rig.present(), "\n\n");
+        EXPECT_TRUE(shows_model(rig));
+    }
+}
+
 TEST(TerminalPainter, ColourIsSentOnlyWhenItChanges) {
     Rig rig(ansi16);
     rig.screen.set_colours(14, 1);
