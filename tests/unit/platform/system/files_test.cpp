@@ -1,6 +1,7 @@
 #include "platform/system/files.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace mirl::platform {
 namespace {
@@ -37,28 +43,94 @@ TEST(FileErrors, NumbersDependOnTheOperation) {
     }
 }
 
+// Each test in a directory of its own, the current one while it runs.
+class BackupCopy : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(::mkdtemp(room_.data()), nullptr);
+        std::filesystem::current_path(room_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before_);
+        std::filesystem::remove_all(room_);
+    }
+
+    const std::filesystem::path before_ = std::filesystem::current_path();
+    std::string room_ = (std::filesystem::temp_directory_path() / "mirl-backup-XXXXXX").string();
+};
+
 // An errno left at EINTR by an earlier call is no interrupted read: every
 // byte is copied, and the copy ends.
-TEST(BackupCopy, AnEarlierInterruptionLeavesTheCopyWhole) {
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::string room = (std::filesystem::temp_directory_path() / "mirl-backup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(room.data()), nullptr);
-    std::filesystem::current_path(room);
+TEST_F(BackupCopy, AnEarlierInterruptionLeavesTheCopyWhole) {
     const std::string content(40000, 'x');
     std::ofstream("APP.TXT", std::ios::binary) << content;
     {
         WriteOnlyFile file;
         ASSERT_EQ(file.open("APP.TXT"), 0);
         errno = EINTR;
-        const BackupCopy copy = file.keep_backup_copy("APP.TXT", "APP.BAK");
+        const platform::BackupCopy copy = file.keep_backup_copy("APP.TXT", "APP.BAK");
         EXPECT_TRUE(copy.made);
         EXPECT_EQ(copy.error, 0);
     }
     std::ifstream backup("APP.BAK", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), content);
-    std::filesystem::current_path(before);
-    std::filesystem::remove_all(room);
 }
+
+#if defined(__x86_64__)
+// The backup's name lasts through a power cut: the directory is synced once
+// the copy has taken it, before the caller empties the file. The copy is
+// made by a traced child, whose system calls are watched.
+TEST_F(BackupCopy, TheDirectoryIsSyncedAfterTheCopyTakesItsName) {
+    std::ofstream("APP.TXT") << "bytes";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            ::_exit(2);
+        }
+        ::raise(SIGSTOP);
+        WriteOnlyFile file;
+        ::_exit(file.open("APP.TXT") == 0 && file.keep_backup_copy("APP.TXT", "APP.BAK").made ? 0
+                                                                                              : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) {
+        GTEST_SKIP() << "no tracing here";
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD);
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd/";
+    bool renamed = false;
+    bool synced_after = false;
+    for (;;) {
+        ASSERT_EQ(::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr), 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFSTOPPED(status)) {
+            break;
+        }
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            continue;
+        }
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+        if (static_cast<long>(regs.rax) != -ENOSYS) {
+            continue; // the end of a call, not its start
+        }
+        const auto call = static_cast<long>(regs.orig_rax);
+        if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) {
+            renamed = true;
+        } else if (renamed && (call == SYS_fsync || call == SYS_fdatasync)) {
+            std::error_code error;
+            synced_after = synced_after ||
+                           std::filesystem::read_symlink(descriptors + std::to_string(regs.rdi),
+                                                         error) == std::filesystem::current_path();
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(renamed);
+    EXPECT_TRUE(synced_after);
+}
+#endif
 
 } // namespace
 } // namespace mirl::platform
