@@ -557,6 +557,25 @@ TEST(TerminalPainter, ErasesInTheBackgroundEachBlankNeeds) {
     EXPECT_TRUE(shows_model(rig));
 }
 
+// The erase below takes the background most of the lines it reaches end
+// in, the last line's included: a black line, a green one and two blue
+// ones are erased in blue, the green one drawn after.
+TEST(TerminalPainter, EraseBelowTakesTheBackgroundOfMostLines) {
+    Rig rig(ansi16_bce);
+    fill_screen(rig, '#', 0);
+    rig.present();
+    for (const auto& [row, background] : {std::pair{22, 0}, {23, 2}, {24, 1}, {25, 1}}) {
+        rig.screen.set_colours(7, background);
+        rig.screen.cursor_row = row;
+        rig.screen.cursor_column = 1;
+        rig.screen.write_text(std::string(80, ' '));
+    }
+    rig.screen.cursor_row = 1;
+    const std::string sent = rig.present();
+    EXPECT_EQ(count_of(sent, "44m\x1b[J"), 1) << "an erase below in blue: " << sent;
+    EXPECT_TRUE(shows_model(rig));
+}
+
 TEST(TerminalPainter, AClearedScreenIsNotDrawnAgainBlankByBlank) {
     for (const TerminalProfile profile : {ansi16_bce, truecolor_bce, no_colour}) {
         Rig rig(profile);
